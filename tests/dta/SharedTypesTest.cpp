@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include "dta/Amount.h"
+#include "dta/DateTime.h"
+#include "ui/IProgress.h"
+
+TEST(Amount, XmlTextRoundsToCentsWithFullStop)
+{
+    struct Case { long long units; const char* text; };
+    const Case kCases[] = {
+        {12345000, "1234.50"}, {0, "0.00"}, {1, "0.00"}, {50, "0.01"},
+        {-12345000, "-1234.50"}, {99999999999990000LL, "9999999999999.00"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.units);
+        EXPECT_EQ(Amount::FromUnits(c.units).ToXmlText(), c.text);
+    }
+    EXPECT_EQ(Amount::FromCents(123456).WholeUnits(), 1234);
+    EXPECT_FALSE((Amount::FromCents(1) + Amount::Invalid()).IsValid());
+}
+
+TEST(DateTime, CalendarArithmetic)
+{
+    EXPECT_FALSE(DateTime(2023, 2, 29).IsValid());
+    EXPECT_TRUE(DateTime(2024, 2, 29).IsValid());
+    EXPECT_EQ(DateTime(2024, 2, 28).AddDays(1), DateTime(2024, 2, 29));
+    EXPECT_EQ(DateTime(2023, 12, 31, 23, 59, 59).AddSeconds(1), DateTime(2024, 1, 1));
+    EXPECT_EQ(DateTime(2024, 1, 31).DayOfWeek(), 4);   // a Wednesday
+    EXPECT_EQ(DateTime(2024, 1, 31, 9, 30, 0).Format("%Y%m%d%H%M%S"), "20240131093000");
+    EXPECT_EQ(DateTime(2024, 1, 31, 9, 30, 0).DatePart(), DateTime(2024, 1, 31));
+}
+
+TEST(DateTime, InvalidValuesNeverCompareByTime)
+{
+    DateTime invalid;
+    DateTime date(2002, 1, 1);
+    EXPECT_FALSE(invalid > DateTime(2001, 12, 31, 23, 59, 59));
+    EXPECT_FALSE(invalid < date);
+    EXPECT_TRUE(date > DateTime(2001, 12, 31, 23, 59, 59));
+    EXPECT_NE(invalid, DateTime::Null());
+}
+
+TEST(ProgressPercent, WrapsPastTheEnd)
+{
+    EXPECT_EQ(ProgressPercent(150, 200), 75);
+    EXPECT_EQ(ProgressPercent(200, 200), 100);
+    EXPECT_EQ(ProgressPercent(250, 200), 25);
+}

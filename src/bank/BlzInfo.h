@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "dta/DateTime.h"
+
+// One entry of the compiled-in bank directory. The texts point into the generated static
+// table, so building the directory copies no strings.
+class BlzInfo {
+public:
+    // One BIC (an entry without BIC passes bicCount 0 and an empty BIC).
+    BlzInfo(std::uint32_t bankCode, std::string_view methodCode, int bicCount, std::string_view name,
+            const std::string_view* bic, std::string_view successorCode = {});
+    // bicCount BICs.
+    BlzInfo(std::uint32_t bankCode, std::string_view methodCode, std::string_view name, int bicCount,
+            const std::string_view* bics, std::string_view successorCode = {});
+    virtual ~BlzInfo() = default;
+
+    std::uint32_t bankCode = 0;
+    std::string_view methodCode;
+    int bicCount = 0;
+    std::string_view name;
+    std::span<const std::string_view> bics;   // never empty; element 0 is the bank code's BIC
+    std::string_view successorCode;           // empty, or eight digits ("00000000": none named)
+};
+
+class BlzInfoIBAN : public BlzInfo {
+public:
+    using BlzInfo::BlzInfo;
+    int ibanRule = 0;   // rule number × 100 + version
+};
+
+// Keyed by the bank code as exactly eight decimal digits.
+using BankDirectory = std::unordered_map<std::string, std::unique_ptr<BlzInfoIBAN>>;
+
+void BuildBankDirectory(BankDirectory& directory);
+
+// The process-wide directory, built on first use. Exact key match: no trimming, no padding.
+const BlzInfoIBAN* LookupBank(const std::string& bankCode);
+
+// "09" → 9, "A3" → 10003, "E4" → 50004.
+int CheckMethodNumber(const BlzInfo& entry);
+
+// 3 September 2023, 00:00:00 local time.
+DateTime BankDataValidUntil();

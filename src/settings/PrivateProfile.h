@@ -1,0 +1,20 @@
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <string>
+
+// Private-profile access to INI files ("Orbelin.INI", FORMAT.INI): case-insensitive section and
+// key names, one-line values, reads cached until the file changes, atomic writes.
+
+// The value, cut to maxLength − 1 characters like the old buffer-based reads; defaultValue when
+// the file, section or key is missing.
+std::string GetPrivateProfileString(const std::string& section, const std::string& key,
+                                    const std::string& defaultValue, const std::string& path,
+                                    std::size_t maxLength = 4096);
+// The value read as a decimal integer (leading digits, optional sign); defaultValue when missing.
+int GetPrivateProfileInt(const std::string& section, const std::string& key, int defaultValue,
+                         const std::string& path);
+// Creates file, section and key as needed; no value (nullopt) removes the key. Returns false
+// when the file could not be written; the existing file is then left as it was.
+bool WritePrivateProfileString(const std::string& section, const std::string& key,
+                               const std::optional<std::string>& value, const std::string& path);

@@ -102,7 +102,7 @@ SettingsLocation LocateSettingsFile(const std::string& settingsFolder, const Set
     SettingsLocation location;
     location.settingsFolder = settingsFolder;
     std::string folder = settingsFolder.empty() ? places.programFolder : settingsFolder + "/";
-    bool usable = IsWritableFolder(folder) || FileExists(folder + kSettingsFileName);
+    bool usable = !folder.empty() && (IsWritableFolder(folder) || FileExists(folder + kSettingsFileName));
     if (!usable && !places.userDataFolder.empty()) {
         std::string userFolder = places.userDataFolder + "/Halvoric/Orbelin";
         std::error_code ignored;

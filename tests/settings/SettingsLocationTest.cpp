@@ -117,6 +117,10 @@ TEST(LocateSettingsFile, SettingsFolderProgramFolderOrUserFolder)
     EXPECT_EQ(user.settingsFilePath, dir.File("user") + "/Halvoric/Orbelin/Orbelin.INI");
     EXPECT_EQ(user.formatIniPath, dir.File("user") + "/Halvoric/Orbelin/FORMAT.INI");
     EXPECT_TRUE(WritePrivateProfileString("CREDIT", "Party", "DE98ZZZ09999999999", user.settingsFilePath));
+
+    // Program folder unknown: never a file relative to the working folder.
+    places.programFolder.clear();
+    EXPECT_EQ(LocateSettingsFile("", places).settingsFilePath, user.settingsFilePath);
 }
 
 TEST(SettleSettingsAtStartUp, SettlesPathsAndTakesOverTheProfile)

@@ -1,5 +1,6 @@
 #include "settings/PrivateProfile.h"
 
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdint>
@@ -92,6 +93,8 @@ std::shared_ptr<const CachedFile> Load(const std::string& path)
     char buffer[65536];
     for (;;) {
         ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
         if (got < 0)
             return nullptr;
         if (got == 0)

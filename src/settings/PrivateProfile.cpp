@@ -74,6 +74,7 @@ void MakeLookupKey(std::string& out, std::string_view section, std::string_view 
 bool ParseDocument(const std::string& content, IniDocument& document)
 {
     document.SetQuotes(true);
+    document.SetSpaces(false);   // "key=value", as the Windows functions write it
     return document.LoadData(content) >= 0;
 }
 

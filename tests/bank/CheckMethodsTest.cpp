@@ -425,8 +425,9 @@ TEST_F(CheckMethodsTest, ResultsOutsideTheMethods)
         SCOPED_TRACE(c.account + " " + std::to_string(c.method));
         std::string out = "unchanged";
         EXPECT_EQ(CheckAccount(c.account, "", c.method, out), c.result);
-        if (c.result == -1 || c.method < 0)
+        if (c.result == -1 || c.method < 0) {
             EXPECT_EQ(out, "unchanged");
+        }
     }
 }
 

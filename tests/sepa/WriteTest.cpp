@@ -272,3 +272,23 @@ TEST(SepaWrite, TransactionWithoutOwnerIsSkipped)
     EXPECT_EQ(written.find("Niemand"), std::string::npos);
     EXPECT_NE(written.find("<NbOfTxs>2</NbOfTxs>"), std::string::npos);   // counted from the array
 }
+
+TEST(SepaWrite, ValuesTakenAsStoredAreEscaped)
+{
+    // Dialogs accept "&" in these values; unescaped, the bank would reject the whole file.
+    const std::string raw = "A&B<C>\"D";
+    const std::string escaped = "A&amp;B&lt;C&gt;&quot;D";
+    auto file = DebitSmall(10, 1);
+    CSepaTrans& debit = *file->messages[0]->paymentInfos[0]->transactions[0];
+    for (std::string* value : {&debit.mandateId, &debit.creditorId, &debit.oldMandateId,
+                               &debit.oldCreditorId, &debit.oldCreditorName, &debit.oldDebtorIban,
+                               &debit.purposeCode})
+        *value = raw;
+    ScriptedInteraction interaction;
+    std::string written = WriteToText(*file, interaction);
+    std::size_t count = 0;
+    for (std::size_t at = written.find(escaped); at != std::string::npos; at = written.find(escaped, at + 1))
+        ++count;
+    EXPECT_EQ(count, 7u);
+    EXPECT_EQ(written.find(raw), std::string::npos);
+}

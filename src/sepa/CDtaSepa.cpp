@@ -96,6 +96,9 @@ int CDtaSepa::Write(const std::string& path, IProgress* progress, std::int64_t b
         failure = "Nicht genügend Arbeitsspeicher.";
     } catch (const std::exception& error) {
         failure = error.what();
+    } catch (...) {
+        // Whatever else is thrown still ends in the failure box, never in the caller.
+        failure = "Unbekannter Fehler.";
     }
     // The failure is reported here and goes no further; the partial file is removed.
     outputFile = nullptr;

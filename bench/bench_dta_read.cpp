@@ -5,15 +5,15 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "dta/CDtausPhy.h"
 #include "dta/CDtazv.h"
 #include "dta/DtaTestFileWriter.h"
 #include "platform/CFile.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -58,30 +58,38 @@ const std::string& TinyFile()
     return path;
 }
 
+// The reading mode: reads the file and prints the process's peak resident set (VmHWM) in kB.
 int ReadOnce(const std::string& kind, const std::string& path)
 {
+    int result = 0;
     if (kind == "dtaus") {
         CDtausPhy reader;
-        return reader.ReadFile(path, nullptr) == 1 ? 0 : 1;
+        result = reader.ReadFile(path, nullptr);
+    } else {
+        CDtazv reader;
+        result = reader.ReadFile(path, nullptr);
     }
-    CDtazv reader;
-    return reader.ReadFile(path, nullptr) == 1 ? 0 : 1;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            std::printf("%lld\n", std::stoll(line.substr(6)));
+    return result == 1 ? 0 : 1;
 }
 
-// Maximum resident set of a fresh process that reads the file, in bytes; -1 on failure.
+// Peak resident set of a fresh process that reads the file, in bytes; -1 on failure. The
+// reading process measures itself: the resource usage a parent sees would include the
+// memory of the forking parent.
 double PeakRssOfRead(const std::string& kind, const std::string& path)
 {
-    pid_t child = fork();
-    if (child == 0) {
-        execl("/proc/self/exe", "bench_dta_read", "--read-once", kind.c_str(), path.c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    std::string command = "/proc/" + std::to_string(getpid()) + "/exe --read-once " + kind + " '" + path + "'";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
         return -1;
-    return static_cast<double>(usage.ru_maxrss) * 1024.0;
+    long long kilobytes = -1;
+    if (std::fscanf(pipe, "%lld", &kilobytes) != 1)
+        kilobytes = -1;
+    return pclose(pipe) == 0 && kilobytes > 0 ? static_cast<double>(kilobytes) * 1024.0 : -1;
 }
 
 void ReportMemory(benchmark::State& state, const std::string& kind, const std::string& path)

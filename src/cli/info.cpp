@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bank/BlzInfo.h"
+#include "bank/FormatAmount.h"
 #include "cli/CliCommand.h"
 #include "dta/CDtausPhy.h"
 #include "dta/CDtazv.h"
@@ -18,20 +20,22 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// German display of an amount: "1.234,56". The locale-aware format of the dialogs replaces it
-// once it exists.
-std::string GermanAmount(const Amount& amount)
+// The bank's short name from the directory, as the information dialogs show it.
+std::string BankName(const std::string& bankCode)
 {
-    std::string plain = amount.ToXmlText();   // "-1234.56"
-    bool negative = !plain.empty() && plain[0] == '-';
-    std::string units = plain.substr(negative ? 1 : 0, plain.size() - 3 - (negative ? 1 : 0));
-    std::string grouped;
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        if (i > 0 && (units.size() - i) % 3 == 0)
-            grouped += '.';
-        grouped += units[i];
-    }
-    return (negative ? "-" : "") + grouped + "," + plain.substr(plain.size() - 2);
+    const BlzInfoIBAN* entry = LookupBank(bankCode);
+    if (entry == nullptr || entry->name.empty())
+        return "Unbekannt";
+    return Cp1252ToUtf8(std::string(entry->name));
+}
+
+// null in JSON when the directory does not know the bank code.
+Json BankNameJson(const std::string& bankCode)
+{
+    const BlzInfoIBAN* entry = LookupBank(bankCode);
+    if (entry == nullptr || entry->name.empty())
+        return nullptr;
+    return Cp1252ToUtf8(std::string(entry->name));
 }
 
 std::string ShortDate(const DateTime& date)
@@ -80,14 +84,13 @@ Json DtausJson(const CDtausPhy& reader)
     int number = 0;
     for (const auto& logicalFile : reader.logicalFiles) {
         const CDtausLog& log = *logicalFile;
-        // The bank name from the bank directory ("bankName") joins here when the directory
-        // is part of the build.
         logicalFiles.push_back({
             {"number", ++number},
             {"kind", Cp1252ToUtf8(log.kind)},
             {"type", log.kind[0] == 'G' ? "Überweisungen" : "Lastschriften"},
             {"senderName", Cp1252ToUtf8(log.senderName)},
             {"bankCode", Cp1252ToUtf8(log.bankCode)},
+            {"bankName", BankNameJson(log.bankCode)},
             {"account", Cp1252ToUtf8(log.account)},
             {"reference", Cp1252ToUtf8(log.reference)},
             {"creationDate", IsoDate(log.creationDate)},
@@ -113,11 +116,10 @@ void PrintDtaus(const CDtausPhy& reader)
         lines.Add("Typ", log.kind[0] == 'G' ? "Überweisungen" : "Lastschriften");
         lines.Add("Auftraggeber", Cp1252ToUtf8(log.senderName));
         lines.Add("BLZ/Konto", Cp1252ToUtf8(log.bankCode) + "  " + Cp1252ToUtf8(log.account));
-        // The "Bank" line (name from the bank directory, "Unbekannt" when not found) goes here
-        // when the directory is part of the build.
+        lines.Add("Bank", BankName(log.bankCode));
         lines.Add("Referenz", log.reference.empty() ? "<Keine>" : Cp1252ToUtf8(log.reference));
         lines.Add("Anzahl Transaktionen", std::to_string(log.orderCount));
-        lines.Add("Summe der Beträge", GermanAmount(log.amountTotal));
+        lines.Add("Summe der Beträge", FormatAmount(log.amountTotal));
         lines.Add("Summe Kontonummern", log.accountTotal);
         lines.Add("Summe Bankleitzahlen", log.bankCodeTotal);
         lines.Print("  ");
@@ -132,6 +134,7 @@ Json DtazvJson(const CDtazv& reader)
         {"executionDate", IsoDate(reader.executionDate)},
         {"senderName", Cp1252ToUtf8(reader.senderName)},
         {"bankCode", Cp1252ToUtf8(reader.bankCode)},
+        {"bankName", BankNameJson(reader.bankCode)},
         {"customerNumber", Cp1252ToUtf8(reader.customerNumber)},
         {"orderCount", reader.orderCount},
         {"amountTotal", reader.amountTotal.ToXmlText()},
@@ -146,9 +149,9 @@ void PrintDtazv(const CDtazv& reader)
     lines.Add("Ausführungsdatum", ShortDate(reader.executionDate));
     lines.Add("Auftraggeber", Cp1252ToUtf8(reader.senderName));
     lines.Add("BLZ/Kundennummer", Cp1252ToUtf8(reader.bankCode) + "  " + Cp1252ToUtf8(reader.customerNumber));
-    // The "Bank" line joins here with the bank directory, as for DTAUS.
+    lines.Add("Bank", BankName(reader.bankCode));
     lines.Add("Anzahl Zahlungen", std::to_string(reader.orderCount));
-    lines.Add("Summe über alle Währungen", GermanAmount(reader.amountTotal));
+    lines.Add("Summe über alle Währungen", FormatAmount(reader.amountTotal));
     lines.Print("  ");
 }
 

@@ -31,7 +31,9 @@ struct InfoFiles {
         credit.orders[1].bankCode = "50010517";
         credit.orders[1].account = "532013000";
         credit.orders[1].amountCents = 11;
-        dir.Write("mixed.dta", BuildDtausFile({credit, SampleDtausLogicalFile("LK", 3, 1)}));
+        DtausLogicalFileSpec debit = SampleDtausLogicalFile("LK", 3, 1);
+        debit.bankCode = "87654321";   // not in the bank directory
+        dir.Write("mixed.dta", BuildDtausFile({credit, debit}));
 
         DtazvFileSpec foreign = SampleDtazvFile(2);
         foreign.payments[0].wholeUnits = 10;
@@ -57,6 +59,8 @@ TEST(InfoCommand, ShowsEachLogicalFileOfADtausFile)
     EXPECT_TRUE(Contains(out, "Typ:                  Lastschriften\n"));
     EXPECT_TRUE(Contains(out, "Auftraggeber:         MÜLLER HANDEL\n"));
     EXPECT_TRUE(Contains(out, "BLZ/Konto:            37040044  532013000\n"));
+    EXPECT_TRUE(Contains(out, "Bank:                 Commerzbank Köln\n"));
+    EXPECT_TRUE(Contains(out, "Bank:                 Unbekannt\n"));
     EXPECT_TRUE(Contains(out, "Referenz:             1234567890\n"));
     EXPECT_TRUE(Contains(out, "Referenz:             <Keine>\n"));
     EXPECT_TRUE(Contains(out, "Anzahl Transaktionen: 2\n"));
@@ -91,6 +95,8 @@ TEST(InfoCommand, JsonDocumentForScripts)
     EXPECT_EQ(dtaus["logicalFiles"][0]["senderName"], "MÜLLER HANDEL");
     EXPECT_EQ(dtaus["logicalFiles"][0]["amountTotal"], "1234568.00");
     EXPECT_EQ(dtaus["logicalFiles"][0]["accountTotal"], "3.131.113.003");
+    EXPECT_EQ(dtaus["logicalFiles"][0]["bankName"], "Commerzbank Köln");
+    EXPECT_TRUE(dtaus["logicalFiles"][1]["bankName"].is_null());
     EXPECT_EQ(dtaus["logicalFiles"][1]["kind"], "LK");
     EXPECT_EQ(dtaus["logicalFiles"][1]["orderCount"], 3);
     const auto& dtazv = document["files"][1];

@@ -111,6 +111,8 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& input,
         std::freopen(inPath.c_str(), "rb", stdin);
         std::freopen(outPath.c_str(), "wb", stdout);
         std::freopen(errPath.c_str(), "wb", stderr);
+        // Amounts and dates in the fallback (German) format unless a test asks for a locale.
+        putenv(const_cast<char*>("LC_ALL=C.UTF-8"));
         for (const auto& assignment : environment)
             putenv(const_cast<char*>(assignment.c_str()));
         std::vector<char*> argv;

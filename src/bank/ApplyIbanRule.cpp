@@ -30,7 +30,7 @@ struct RuleWork {
     int changed = 0;
     int excludedResult = IbanResult::kAccountExcluded;
     bool notPermitted = false;
-    std::string fixedIban;   // rule 0056: a complete IBAN from the table
+    std::string fixedIban{};   // rule 0056: a complete IBAN from the table
 };
 
 std::string Trim(const std::string& text)
@@ -489,7 +489,7 @@ int ApplyIbanRule(int rule, const BlzInfoIBAN& entry, const std::string& bankCod
                   const std::string& account, std::string& ibanOut, const std::string& inputBankCode,
                   bool replacedBySuccessor, std::uint64_t lead, std::string& status)
 {
-    RuleWork work{entry, inputBankCode, lead, status};
+    RuleWork work{entry, inputBankCode, lead, status, {}, {}, {}, {}, {}};
     // Rule 0001 forms the IBAN by the standard rule but never lets it count as permitted.
     int e = rule == 100 ? 0 : rule;
     work.notPermitted = rule == 100;

@@ -16,7 +16,7 @@ struct PseudoTarget {
 
 struct PseudoAccount {
     std::uint64_t account;
-    std::array<PseudoTarget, 2> targets;
+    PseudoTarget targets[2];
 };
 
 // Ascending by account, one row per pseudo account.

@@ -1,5 +1,6 @@
 #include "settings/PrivateProfile.h"
 
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <fcntl.h>
@@ -50,13 +51,6 @@ struct CachedFile {
             close(fd);
     }
 };
-
-// Few files are ever read (the settings file, FORMAT.INI); the bound only guards against a
-// caller that walks through many.
-constexpr std::size_t kMaxCachedFiles = 32;
-
-std::mutex cacheMutex;
-std::unordered_map<std::string, std::shared_ptr<const CachedFile>> cache;
 
 std::string_view Trim(std::string_view text)
 {
@@ -124,30 +118,46 @@ std::shared_ptr<const CachedFile> Load(const std::string& path)
     return file;
 }
 
-// The parsed file, re-read when it changed on disk since the last call; nullptr when it cannot
-// be read.
+// Few files are ever read (the settings file, FORMAT.INI); the bound only guards against a
+// caller that walks through many.
+constexpr std::size_t kMaxCachedFiles = 32;
+
+// Asking the file system whether a file changed costs more than the lookup itself, and the
+// derivation reads several keys per account, so a file is looked at again only after this
+// pause. Our own writes drop the entry at once; RefreshPrivateProfileCache forces a look.
+constexpr auto kRecheckInterval = std::chrono::milliseconds(250);
+
+struct CacheEntry {
+    std::shared_ptr<const CachedFile> file;   // nullptr: missing or unreadable
+    std::chrono::steady_clock::time_point checkedAt;
+};
+
+std::mutex cacheMutex;
+std::unordered_map<std::string, CacheEntry> cache;
+
+// The parsed file, re-read when it changed on disk; nullptr when it cannot be read.
 std::shared_ptr<const CachedFile> Current(const std::string& path)
 {
-    struct stat info {};
+    const auto now = std::chrono::steady_clock::now();
     std::lock_guard lock(cacheMutex);
     auto found = cache.find(path);
+    if (found != cache.end() && now - found->second.checkedAt < kRecheckInterval)
+        return found->second.file;
+    if (found == cache.end()) {
+        if (cache.size() >= kMaxCachedFiles)
+            cache.clear();
+        found = cache.emplace(path, CacheEntry{}).first;
+    }
+    CacheEntry& entry = found->second;
+    entry.checkedAt = now;
+    struct stat info {};
     if (stat(path.c_str(), &info) != 0) {
-        if (found != cache.end())
-            cache.erase(found);
+        entry.file = nullptr;
         return nullptr;
     }
-    if (found != cache.end() && found->second->stamp == FileStamp::Of(info))
-        return found->second;
-    auto loaded = Load(path);
-    if (loaded == nullptr) {
-        if (found != cache.end())
-            cache.erase(found);
-        return nullptr;
-    }
-    if (found == cache.end() && cache.size() >= kMaxCachedFiles)
-        cache.clear();
-    cache[path] = loaded;
-    return loaded;
+    if (entry.file == nullptr || !(entry.file->stamp == FileStamp::Of(info)))
+        entry.file = Load(path);
+    return entry.file;
 }
 
 void Forget(const std::string& path)
@@ -276,4 +286,10 @@ bool WritePrivateProfileString(const std::string& section, const std::string& ke
     bool written = ReplaceFileContent(path, WithLineEnds(output, crlf));
     Forget(path);
     return written;
+}
+
+void RefreshPrivateProfileCache()
+{
+    std::lock_guard lock(cacheMutex);
+    cache.clear();
 }

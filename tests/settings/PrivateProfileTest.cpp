@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -191,19 +193,23 @@ TEST(PrivateProfile, SeesExternalChangesAndOwnWrites)
     const std::string path = dir.File("Orbelin.INI");
     EXPECT_EQ(GetPrivateProfileString("50010517", "BIC", "", path), "INGDDEFFXXX");
 
-    // Rewritten in place by another program.
+    // Rewritten in place by another program; the caller knows and asks for a fresh look.
     dir.Write("Orbelin.INI", "[50010517]\nBIC=COBADEFFXXX\nextra=1\n");
+    RefreshPrivateProfileCache();
     EXPECT_EQ(GetPrivateProfileString("50010517", "BIC", "", path), "COBADEFFXXX");
 
-    // Replaced by rename with content of the same length.
+    // Replaced by rename with content of the same length, by a program that tells nobody: seen
+    // once the cache looks at the file again.
     dir.Write("next.INI", "[50010517]\nBIC=DEUTDEFFXXX\nextra=1\n");
     fs::rename(dir.File("next.INI"), path);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(GetPrivateProfileString("50010517", "BIC", "", path), "DEUTDEFFXXX");
 
     ASSERT_TRUE(WritePrivateProfileString("50010517", "BIC", "MARKDEFFXXX", path));
     EXPECT_EQ(GetPrivateProfileString("50010517", "BIC", "", path), "MARKDEFFXXX");
 
     fs::remove(path);
+    RefreshPrivateProfileCache();
     EXPECT_EQ(GetPrivateProfileString("50010517", "BIC", "none", path), "none");
 }
 

@@ -27,7 +27,7 @@ const DirectoryCase kDirectoryCases[] = {
     {"10020890", "1001234568", "DE42760200701001234568", "HYVEDEMM460", IbanResult::kAccountInvalid},
     {"10020890", "851234567", "", "HYVEDEMM488", IbanResult::kAccountExcluded},
     {"50070010", "9999", "DE80500700100092777202", "DEUTDEFFXXX", IbanResult::kAccountChanged},
-    {"12070000", "1234509", "DE35120700000123450900", "DEUTDEBB160", IbanResult::kFormed},
+    {"12070000", "1234509", "DE35120700000123450900", "DEUTDEBB160", IbanResult::kAccountChanged},   // method 63 appends "00"
     {"30150001", "1234567", "DE34301500010001234567", "", IbanResult::kNotPermitted},
     {"10010010", "0", "DE63100100100000000000", "PBNKDEFFXXX", IbanResult::kAccountInvalid},
     {"26760005", "1234560100", "DE78280699561234560100", "GENODEF1NEV", IbanResult::kSuccessorUsed},

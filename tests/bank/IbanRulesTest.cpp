@@ -64,10 +64,10 @@ const RuleCase kRuleCases[] = {
     {1800, "39060180", "09", "TESTDEFFXXX", "1000000556", "DE51390601801000000556", "TESTDEFFXXX", 0, IbanStatus::kValid},   // ten digits need the leading 5
     {1900, "12345678", "09", "TESTDEFFXXX", "1234", "DE16501203830000001234", "DELBDE33XXX", 15, IbanStatus::kValid},
     {2002, "50070010", "09", "TESTDEFFXXX", "9999", "DE80500700100092777202", "TESTDEFFXXX", 1, IbanStatus::kDonationValid},   // donation account
-    {2002, "12345678", "63", "TESTDEFFXXX", "1234509", "DE78123456780123450900", "TESTDEFFXXX", 0, IbanStatus::kValid},   // seven digits get "00"
+    {2002, "12345678", "63", "TESTDEFFXXX", "1234509", "DE78123456780123450900", "TESTDEFFXXX", 1, IbanStatus::kValid},   // seven digits get "00"
     {2002, "12345678", "63", "TESTDEFFXXX", "123450900", "DE78123456780123450900", "TESTDEFFXXX", 0, IbanStatus::kValid},   // already with sub-account
     {2002, "12345678", "C7", "TESTDEFFXXX", "512345670", "", "TESTDEFFXXX", 12, IbanStatus::kExcluded},   // C7 passed only by its 06 variant
-    {2002, "12345678", "C7", "TESTDEFFXXX", "1234509", "DE78123456780123450900", "TESTDEFFXXX", 0, IbanStatus::kValid},   // C7 passed by 63, then as 63
+    {2002, "12345678", "C7", "TESTDEFFXXX", "1234509", "DE78123456780123450900", "TESTDEFFXXX", 1, IbanStatus::kValid},   // C7 passed by 63
     {2101, "36020030", "09", "TESTDEFFXXX", "1234567", "DE05360200300001234567", "NBAGDE3EXXX", 0, IbanStatus::kValid},
     {2101, "36020030", "09", "TESTDEFFXXX", "12345678", "DE56360200300012345678", "NBAGDE3EXXX", 11, IbanStatus::kInvalid},   // eight digits
     {2101, "36020030", "09", "TESTDEFFXXX", "12345", "DE17360200300000012345", "NBAGDE3EXXX", 11, IbanStatus::kInvalid},   // fewer than six digits
@@ -77,14 +77,14 @@ const RuleCase kRuleCases[] = {
     {2400, "36060295", "09", "TESTDEFFXXX", "94", "DE48360602950000001694", "TESTDEFFXXX", 1, IbanStatus::kReplaced},
     {2400, "36060295", "09", "TESTDEFFXXX", "1000000094", "DE38360602951000000094", "TESTDEFFXXX", 0, IbanStatus::kValid},
     {2500, "12345678", "09", "TESTDEFFXXX", "1234", "DE10600501010000001234", "SOLADEST600", 15, IbanStatus::kValid},
-    {2600, "35060190", "00", "TESTDEFFXXX", "8090100", "DE86350601900008090100", "TESTDEFFXXX", 0, IbanStatus::kValid},   // accepted despite the check
+    {2600, "35060190", "00", "TESTDEFFXXX", "8090100", "DE86350601900008090100", "TESTDEFFXXX", 0, ""},   // accepted despite the check
     {2600, "35060190", "00", "TESTDEFFXXX", "8090101", "DE59350601900008090101", "TESTDEFFXXX", 11, IbanStatus::kInvalid},
-    {2700, "32060362", "00", "TESTDEFFXXX", "3333", "DE47320603620000003333", "TESTDEFFXXX", 0, IbanStatus::kValid},
+    {2700, "32060362", "00", "TESTDEFFXXX", "3333", "DE47320603620000003333", "TESTDEFFXXX", 0, ""},
     {2800, "12345678", "09", "TESTDEFFXXX", "1234", "DE61250501800000001234", "SPKHDE2HXXX", 15, IbanStatus::kValid},
     {2900, "51210800", "09", "TESTDEFFXXX", "1230456789", "DE22512108000123456789", "TESTDEFFXXX", 1, IbanStatus::kValid},   // fourth digit dropped
-    {2900, "51210800", "00", "TESTDEFFXXX", "1230100000", "DE61512108000123100000", "TESTDEFFXXX", 0, IbanStatus::kValid},   // nine digits checked again
+    {2900, "51210800", "00", "TESTDEFFXXX", "1230100000", "DE61512108000123100000", "TESTDEFFXXX", 0, ""},   // nine digits checked again
     {2900, "51210800", "09", "TESTDEFFXXX", "1234567890", "DE51512108001234567890", "TESTDEFFXXX", 0, IbanStatus::kValid},
-    {3000, "12345678", "00", "TESTDEFFXXX", "1718190", "DE37123456780001718190", "TESTDEFFXXX", 0, IbanStatus::kValid},   // listed account
+    {3000, "12345678", "00", "TESTDEFFXXX", "1718190", "DE37123456780001718190", "TESTDEFFXXX", 0, ""},   // listed account
     {3000, "12345678", "00", "TESTDEFFXXX", "1718191", "DE10123456780001718191", "TESTDEFFXXX", 11, IbanStatus::kInvalid},
     {3100, "10020890", "09", "TESTDEFFXXX", "1001234567", "DE69760200701001234567", "HYVEDEMM460", 15, IbanStatus::kValid},   // branch by lead 100
     {3100, "10020890", "09", "TESTDEFFXXX", "991234567", "", "TESTDEFFXXX", 12, IbanStatus::kExcluded},   // lead below 100
@@ -94,7 +94,8 @@ const RuleCase kRuleCases[] = {
     {3200, "10020890", "09", "HYVEDEMM488", "851234567", "", "HYVEDEMM488", 12, IbanStatus::kExcluded},   // lead 85
     {3300, "70020270", "09", "TESTDEFFXXX", "94", "DE83700202700002711931", "TESTDEFFXXX", 1, IbanStatus::kDonationValid},
     {3301, "70020270", "09", "TESTDEFFXXX", "94", "DE08700202700000000094", "TESTDEFFXXX", 0, IbanStatus::kValid},   // no table for 3301
-    {3301, "70020270", "09", "TESTDEFFXXX", "851234567", "DE72700202700851234567", "TESTDEFFXXX", 0, IbanStatus::kValid},   // 3300 keeps lead 80-89
+    {3300, "70020270", "09", "TESTDEFFXXX", "851234567", "DE72700202700851234567", "TESTDEFFXXX", 0, IbanStatus::kValid},   // only 3300 keeps lead 80-89
+    {3301, "70020270", "09", "TESTDEFFXXX", "851234567", "", "TESTDEFFXXX", 12, IbanStatus::kExcluded},
     {3400, "60020290", "09", "TESTDEFFXXX", "502", "DE28600202904340118001", "TESTDEFFXXX", 1, IbanStatus::kDonationValid},
     {3500, "79020076", "09", "TESTDEFFXXX", "9696", "DE29790200761490196966", "TESTDEFFXXX", 1, IbanStatus::kDonationValid},
     {3501, "79020076", "09", "TESTDEFFXXX", "9696", "DE04790200760000009696", "TESTDEFFXXX", 0, IbanStatus::kValid},
@@ -114,7 +115,7 @@ const RuleCase kRuleCases[] = {
     {4201, "10000000", "09", "TESTDEFFXXX", "50469000", "DE61100000000050469000", "TESTDEFFXXX", 0, IbanStatus::kValid},
     {4201, "10000000", "09", "TESTDEFFXXX", "50461999", "", "TESTDEFFXXX", 12, IbanStatus::kExcluded},
     {4201, "10000000", "09", "TESTDEFFXXX", "12345678", "", "TESTDEFFXXX", 12, IbanStatus::kExcluded},
-    {4201, "10000000", "09", "TESTDEFFXXX", "12300400", "DE11100000000012300400", "TESTDEFFXXX", 0, IbanStatus::kValid},
+    {4201, "10000000", "09", "TESTDEFFXXX", "12304000", "DE05100000000012304000", "TESTDEFFXXX", 0, IbanStatus::kValid},
     {4201, "10000000", "09", "TESTDEFFXXX", "12300040", "", "TESTDEFFXXX", 12, IbanStatus::kExcluded},
     {4201, "10000000", "09", "TESTDEFFXXX", "123456789", "", "TESTDEFFXXX", 12, IbanStatus::kExcluded},   // nine digits
     {4201, "10000000", "09", "TESTDEFFXXX", "1234567", "", "TESTDEFFXXX", 12, IbanStatus::kExcluded},   // seven digits

@@ -160,10 +160,12 @@ std::shared_ptr<const CachedFile> Current(const std::string& path)
     return entry.file;
 }
 
-void Forget(const std::string& path)
+// After our own write every entry goes: the same file may be cached under another spelling of
+// its path, and writes are rare enough that re-reading is cheap.
+void ForgetAll()
 {
     std::lock_guard lock(cacheMutex);
-    cache.erase(path);
+    cache.clear();
 }
 
 std::string CutTo(std::string_view text, std::size_t maxLength)
@@ -284,12 +286,11 @@ bool WritePrivateProfileString(const std::string& section, const std::string& ke
     // A file that came with Windows line ends keeps them.
     bool crlf = content.find("\r\n") != std::string::npos;
     bool written = ReplaceFileContent(path, WithLineEnds(output, crlf));
-    Forget(path);
+    ForgetAll();
     return written;
 }
 
 void RefreshPrivateProfileCache()
 {
-    std::lock_guard lock(cacheMutex);
-    cache.clear();
+    ForgetAll();
 }

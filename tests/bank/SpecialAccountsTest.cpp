@@ -146,3 +146,17 @@ TEST(IbanRuleLists, AcceptedAccountsAndBankCodes)
     EXPECT_TRUE(IsRule39BankCode("29121731"));
     EXPECT_FALSE(IsRule39BankCode("28020050"));
 }
+
+TEST(MakeGermanIban, LongAccountsKeepTheirOldDigits)
+{
+    // Past 15 digits the number is read as a double, as it always was: the text shows the
+    // double's digits, and the short and long paths agree at the boundary.
+    std::string iban15, iban16;
+    MakeGermanIban(iban15, "10010010", "123456789012345");
+    MakeGermanIban(iban16, "10010010", "1234567890123456");
+    EXPECT_EQ(iban15, "DE3010010010123456789012345");
+    EXPECT_EQ(iban16, "DE56100100101234567890123456");
+    std::string huge;
+    MakeGermanIban(huge, "10010010", "123456789012345678901");
+    EXPECT_EQ(huge, "DE6010010010123456789012345683968");
+}

@@ -207,11 +207,13 @@ bool Save(const std::string& storeFile, const Store& store)
 {
     std::string text;
     for (const auto& [folded, key] : store) {
-        text += "[" + Escape(key.path) + "]\n";
+        text.append("[").append(Escape(key.path)).append("]\n");
         for (const auto& value : key.values)
-            text += (value.name.empty() ? std::string("@") : Escape(value.name)) + "=" +
-                    EncodeValue(value) + "\n";
-        text += "\n";
+            text.append(value.name.empty() ? std::string("@") : Escape(value.name))
+                .append("=")
+                .append(EncodeValue(value))
+                .append("\n");
+        text.append("\n");
     }
     return ReplaceFileContent(storeFile, text);
 }

@@ -1,5 +1,6 @@
 #include "settings/PrivateProfile.h"
 
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdint>
@@ -73,6 +74,7 @@ void MakeLookupKey(std::string& out, std::string_view section, std::string_view 
 bool ParseDocument(const std::string& content, IniDocument& document)
 {
     document.SetQuotes(true);
+    document.SetSpaces(false);   // "key=value", as the Windows functions write it
     return document.LoadData(content) >= 0;
 }
 
@@ -92,6 +94,8 @@ std::shared_ptr<const CachedFile> Load(const std::string& path)
     char buffer[65536];
     for (;;) {
         ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
         if (got < 0)
             return nullptr;
         if (got == 0)

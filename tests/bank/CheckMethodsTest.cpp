@@ -15,7 +15,7 @@ int MethodNumber(const std::string& code)
     return (code[0] - '0') * 10 + (code[1] - '0');
 }
 
-// The Bundesbank's test accounts (and the worked examples of the descriptions), checked
+// Every Bundesbank test account and worked example of the descriptions, checked
 // through the whole method. Accounts that one variant rejects but a later variant accepts are
 // listed as valid. Rows differ only in data: method, bank code, accounts, expected result.
 struct MethodCase {
@@ -243,6 +243,53 @@ const MethodCase kCases[] = {
     {"D5", "", "8623420004 0001123458", 0},
     {"D6", "", "33394 595795 16400501 3615071237 6039267013 6039316014", 0},
     {"D9", "", "6543217890 0543216789", 0},
+
+    // Methods for which the descriptions give no account: worked through by hand from the
+    // description, each with the check digit one off as the invalid twin.
+    {"01", "", "1234567899 9876543211", 1},
+    {"01", "", "1234567890 9876543212", 0},
+    {"02", "", "1234567897 9876543216", 1},
+    {"02", "", "1234567898 9876543217", 0},
+    {"03", "", "1234567890 9876543210", 1},
+    {"03", "", "1234567891 9876543211", 0},
+    {"04", "", "1234567892 9876543211", 1},
+    {"04", "", "1234567893 9876543212", 0},
+    {"05", "", "1234567897 9876543213", 1},
+    {"05", "", "1234567898 9876543214", 0},
+    {"07", "", "9876543210 3456789017", 1},
+    {"07", "", "9876543211 3456789018", 0},
+    {"08", "", "59999 60004", 1},                                  // below 60000 unchecked
+    {"08", "", "60000", 0},
+    {"11", "", "1234567899 9876543210", 1},                        // remainder 1 gives 9
+    {"11", "", "1234567890 9876543211", 0},
+    {"12", "", "1234567890 9290701", 0},                           // unassigned
+    {"14", "", "1234567897 9876543219", 1},
+    {"14", "", "1234567898 9876543210", 0},
+    {"16", "", "1234567066", 1},                                   // remainder 1, positions 9 = 10
+    {"16", "", "1234567060", 0},
+    {"18", "", "1234567899 9876543211", 1},
+    {"18", "", "1234567890 9876543212", 0},
+    {"20", "", "1234567896 9876543218", 1},
+    {"20", "", "1234567897 9876543219", 0},
+    {"23", "", "1234005000 1234033000", 1},                        // the second: remainder 1, 6 = 7
+    {"23", "", "1234006000 1234030000", 0},
+    {"30", "", "1234567892 9876543218", 1},
+    {"30", "", "1234567893 9876543219", 0},
+    {"48", "", "1234567810 9876543240", 1},
+    {"48", "", "1234567820 9876543250", 0},
+    {"55", "", "1234567895 9876543211", 1},
+    {"55", "", "1234567896 9876543212", 0},
+    {"59", "", "12345678", 1},                                     // under nine digits unchecked
+    {"60", "", "1234567891 9876543214", 1},
+    {"60", "", "1234567892 9876543215", 0},
+    {"67", "", "1234567490 9876543110", 1},
+    {"67", "", "1234567590 9876543210", 0},
+    {"70", "", "1234567892 9876543211", 1},
+    {"70", "", "1234567893 9876543212", 0},
+    {"72", "", "1234567897 9876543219", 1},
+    {"72", "", "1234567898 9876543210", 0},
+    {"92", "", "1234567893 9876543217", 1},
+    {"92", "", "1234567894 9876543218", 0},
 };
 
 class CheckMethodsTest : public ::testing::Test {
@@ -252,7 +299,7 @@ protected:
     void TearDown() override { SetCheckDateForTesting(std::nullopt); }
 };
 
-TEST_F(CheckMethodsTest, BundesbankTestAccounts)
+TEST_F(CheckMethodsTest, KnownAccounts)
 {
     for (const auto& c : kCases) {
         std::istringstream accounts(c.accounts);

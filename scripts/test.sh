@@ -14,6 +14,7 @@ case "$mode" in
     scripts/install-deps.sh
     BUILD_DIR=build-asan scripts/build.sh -DORBELIN_SANITIZE=ON -DORBELIN_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+      LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp" \
       ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)"
     ;;
   --fuzz)

@@ -37,6 +37,11 @@ Derivation Derive(const std::string& bankCode, const std::string& account, const
     IProgress* noProgress = nullptr;
     d.bicToUse = GetBic(bankCode, account, noProgress, settingsPath, &nobodyToAsk);
     d.ibanToUse = GetIban(bankCode, account, d.bicToUse, true, settingsPath);
+    // The core leaves the status empty when it rejects the input; a list user needs the reason.
+    if (d.status.empty() && d.result == IbanResult::kBankCodeInvalid)
+        d.status = "Bankleitzahl ungültig oder unbekannt";
+    else if (d.status.empty() && d.result == IbanResult::kAccountMalformed)
+        d.status = "Kontonummer fehlerhaft";
     return d;
 }
 

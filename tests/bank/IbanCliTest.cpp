@@ -48,11 +48,14 @@ TEST(IbanCli, StdinOneLinePerInputLine)
 {
     TempDir dir;
     CliResult result = RunCli({"iban", "--stdin", "--settings", dir.File("Empty.INI")},
-                              "37040044 532013000\r\nnonsense\n\n10020890 1001234567\n37040044 12 34\n");
+                              "37040044 532013000\r\nnonsense\n\n10020890 1001234567\n37040044 12 34\n"
+                              "99999999 1234\n37040044 12a\n");
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const std::string bad = "\t\t\tZeile ungültig: erwartet werden Bankleitzahl und Kontonummer\n";
     EXPECT_EQ(result.out, "DE89370400440532013000\tCOBADEFFXXX\t0\tKontonummer gültig\n" + bad + bad +
-                              "DE69760200701001234567\tHYVEDEMM460\t15\tKontonummer gültig\n" + bad);
+                              "DE69760200701001234567\tHYVEDEMM460\t15\tKontonummer gültig\n" + bad +
+                              "DE73999999990000001234\t\t10\tBankleitzahl ungültig oder unbekannt\n"
+                              "DE35370400440000000012\t\t40\tKontonummer fehlerhaft\n");
 }
 
 TEST(IbanCli, BicSetGetRemove)

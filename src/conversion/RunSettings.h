@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+
+// What a conversion run reads from and leaves in the settings stores.
+void StoreOutputFolder(const std::string& folder);        // SETTINGS/XMLPATH
+void StoreDeliveryForm(int deliveryForm);                 // SETTINGS/FORMAT
+void StoreUseFirstRemittanceLine(bool on);                // SETTINGS/USEVWZ
+// CREDIT/<party without blanks> of the settings file.
+std::string ReadStoredCreditorId(const std::string& partyKey);
+void StoreCreditorId(const std::string& partyKey, const std::string& creditorId);
+// SEPACONT/NOCRLF: hash container messages with LF line ends.
+int ContainerNoCrLf();

@@ -10,3 +10,8 @@ std::string ReadStoredCreditorId(const std::string& partyKey);
 void StoreCreditorId(const std::string& partyKey, const std::string& creditorId);
 // SEPACONT/NOCRLF: hash container messages with LF line ends.
 int ContainerNoCrLf();
+
+// The values a new conversion starts from.
+std::string StoredOutputFolder();
+int StoredDeliveryForm();             // a stored FinTS-sendable choice comes back as standard
+bool StoredUseFirstRemittanceLine();

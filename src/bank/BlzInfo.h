@@ -39,7 +39,10 @@ using BankDirectory = std::unordered_map<std::string, std::unique_ptr<BlzInfoIBA
 
 void BuildBankDirectory(BankDirectory& directory);
 
-// The process-wide directory, built on first use. Exact key match: no trimming, no padding.
+// The process-wide directory, built on first use and read-only afterwards.
+const BankDirectory& ProcessBankDirectory();
+
+// Looks up the process-wide directory. Exact key match: no trimming, no padding.
 const BlzInfoIBAN* LookupBank(const std::string& bankCode);
 
 // "09" → 9, "A3" → 10003, "E4" → 50004.
@@ -47,3 +50,7 @@ int CheckMethodNumber(const BlzInfo& entry);
 
 // 3 September 2023, 00:00:00 local time.
 DateTime BankDataValidUntil();
+
+// True once a whole day has passed since BankDataValidUntil (from 4 September 2023, 00:00);
+// the data stay usable, the start-up only warns.
+bool BankDataExpired(const DateTime& now);

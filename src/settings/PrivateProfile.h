@@ -18,3 +18,7 @@ int GetPrivateProfileInt(const std::string& section, const std::string& key, int
 // when the file could not be written; the existing file is then left as it was.
 bool WritePrivateProfileString(const std::string& section, const std::string& key,
                                const std::optional<std::string>& value, const std::string& path);
+// Reads look at the file on disk again at most every quarter second (our own writes are seen
+// at once); this makes the next read of every file look, e.g. when another program is known to
+// have changed one.
+void RefreshPrivateProfileCache();

@@ -1,0 +1,541 @@
+#include "bank/ApplyIbanRule.h"
+
+#include <initializer_list>
+
+#include "bank/BlzInfo.h"
+#include "bank/CheckAccount.h"
+#include "bank/IbanResult.h"
+#include "bank/MakeGermanIban.h"
+#include "bank/SpecialAccounts.h"
+
+namespace {
+
+constexpr int kMethodC7 = 30007;
+constexpr int kMethod63 = 63;
+constexpr int kMethod09 = 9;
+
+// The values one derivation works on; the rule handlers below change them.
+struct RuleWork {
+    const BlzInfoIBAN& entry;
+    const std::string& inputBankCode;
+    std::uint64_t lead;
+    std::string& status;
+    std::string bankOut;
+    std::string bicOut;
+    std::string acct;
+    std::string acct10;
+    std::string acctOut;
+    int method = 0;
+    int valid = 0;     // 0 failed, 1 accepted, 2 account replaced, 3 excluded
+    int changed = 0;
+    int excludedResult = IbanResult::kAccountExcluded;
+    bool notPermitted = false;
+    std::string fixedIban{};   // rule 0056: a complete IBAN from the table
+};
+
+std::string Trim(const std::string& text)
+{
+    const char* blanks = " \t\r\n\v\f";
+    std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+int Check(RuleWork& work, const std::string& account, int method)
+{
+    // A method that leaves the output untouched still forms the IBAN from the number it saw.
+    work.acctOut = StripLeadingZeros(account);
+    return CheckAccount(account, work.inputBankCode, method, work.acctOut);
+}
+
+void Exclude(RuleWork& work, int result = IbanResult::kAccountExcluded)
+{
+    work.valid = 3;
+    work.excludedResult = result;
+    work.status = result == IbanResult::kAccountExcluded ? IbanStatus::kExcluded : IbanStatus::kNotPermitted;
+}
+
+void SetBank(RuleWork& work, const char* bankCode, const char* bic)
+{
+    work.bankOut = bankCode;
+    work.bicOut = bic;
+}
+
+void Replaced(RuleWork& work, const std::string& account, const char* status)
+{
+    work.acctOut = account;
+    work.valid = 2;
+    work.changed = 1;
+    work.status = status;
+}
+
+void ReplaceViaTable(RuleWork& work, int table, const char* status)
+{
+    std::string account = work.acct;
+    if (ReplaceSpecialAccount(work.bankOut, account, table))
+        Replaced(work, account, status);
+}
+
+bool IsOneOf(const std::string& text, std::initializer_list<const char*> values)
+{
+    for (const char* value : values)
+        if (text == value)
+            return true;
+    return false;
+}
+
+int Digits(const std::string& text, std::size_t first, std::size_t count)
+{
+    int value = 0;
+    for (std::size_t i = first; i < first + count && i < text.size(); ++i)
+        value = value * 10 + (text[i] - '0');
+    return value;
+}
+
+std::size_t SignificantDigits(const std::string& account10)
+{
+    return StripLeadingZeros(account10).size();
+}
+
+// Modulus 10 over digits 4–9 of the ten-digit account, weights 2, 1, 2, … from the right and
+// cross sums of the products, against digit 10.
+bool PassesSevenDigitCheck(const std::string& account10)
+{
+    int sum = 0;
+    int weight = 2;
+    for (int position = 8; position >= 3; --position) {
+        int product = (account10[position] - '0') * weight;
+        sum += product / 10 + product % 10;
+        weight = weight == 2 ? 1 : 2;
+    }
+    return (10 - sum % 10) % 10 == account10[9] - '0';
+}
+
+void ApplyRule5(RuleWork& work)
+{
+    if (work.bicOut.compare(0, 6, "COBADE") == 0 && work.bicOut.compare(6, 2, "HD") != 0)
+        work.bicOut = "COBADEFFXXX";
+    char fourth = work.inputBankCode[3];
+    if (fourth != '4' && fourth != '8')
+        return;
+    std::string account = work.acct;
+    if (ReplacePseudoAccount(work.inputBankCode, account)) {
+        work.acct = account;
+        Replaced(work, account, IbanStatus::kPseudoReplaced);
+    } else if (fourth == '8' && IsExcludedRule5Account(work.inputBankCode, work.acct)) {
+        Exclude(work);
+    }
+}
+
+void ApplyRule20(RuleWork& work)
+{
+    if (work.valid != 0 && work.method == kMethodC7 && work.acct10 == FillAccount10(work.acctOut)) {
+        work.valid = Check(work, work.acct, kMethod63);
+        if (work.valid == 0) {
+            Exclude(work);
+        } else {
+            work.method = kMethod63;
+        }
+    }
+    if (work.inputBankCode == "50070010" && StripLeadingZeros(work.acct) == "9999") {
+        Replaced(work, "92777202", IbanStatus::kDonationValid);
+        return;
+    }
+    // Seven-digit accounts without sub-account carry "00" in the IBAN.
+    if (work.acct10 == FillAccount10(work.acctOut) && work.method == kMethod63 &&
+        work.acct10.compare(0, 3, "000") == 0 && work.acct10[3] != '0' && work.valid == 1 &&
+        PassesSevenDigitCheck(work.acct10) && work.acct10.compare(3, 3, "000") != 0)
+        work.acctOut = work.acct10.substr(2) + "00";
+}
+
+void ApplyRule21(RuleWork& work)
+{
+    SetBank(work, "36020030", "NBAGDE3EXXX");
+    std::size_t length = StripLeadingZeros(work.acctOut).size();
+    if (work.valid != 0 && (length == 8 || length < 6))
+        work.valid = 0;
+}
+
+void ApplyRule29(RuleWork& work)
+{
+    if (work.acct.size() != 10 || work.acct[3] != '0' || work.acct[0] == '0')
+        return;
+    std::string nine = work.acct.substr(0, 3) + work.acct.substr(4);
+    if (work.method == kMethod09) {
+        work.acctOut = nine;
+        work.changed = 1;
+    } else {
+        work.valid = Check(work, nine, work.method);
+    }
+}
+
+void SwitchToHvbBranch(RuleWork& work, bool onlyWhenDifferent)
+{
+    std::string code = HvbSuccessorCode(work.lead, work.bankOut);
+    if (onlyWhenDifferent && code == work.bankOut)
+        return;
+    if (const BlzInfoIBAN* branch = LookupBank(code)) {
+        work.bankOut = code;
+        work.bicOut = std::string(branch->bics[0]);
+    }
+}
+
+void ApplyRule31(RuleWork& work)
+{
+    if (work.lead < 100 || work.valid == 0) {
+        Exclude(work);
+        return;
+    }
+    SwitchToHvbBranch(work, false);
+}
+
+void ApplyRules32To35(RuleWork& work, int rule)
+{
+    if (rule != 3300 && work.lead >= 80 && work.lead <= 89) {
+        Exclude(work);
+        return;
+    }
+    if (work.lead >= 100)
+        SwitchToHvbBranch(work, true);
+    ReplaceViaTable(work, rule, IbanStatus::kDonationValid);
+}
+
+void ApplyRule36(RuleWork& work)
+{
+    SetBank(work, "21050000", "HSHNDEHHXXX");
+    int v = Digits(work.acct10, 0, 5);
+    if (v == 0 || (v >= 9 && v <= 299) || (v >= 600 && v <= 999) || (v >= 9000 && v <= 9999) ||
+        (v >= 20000 && v <= 29999) || (v >= 71000 && v <= 84999) || (v >= 86000 && v <= 89999)) {
+        Exclude(work);
+        return;
+    }
+    if (work.valid != 0 && v >= 1 && v <= 8) {
+        work.acctOut = work.acct10.substr(4) + "000";
+        work.changed = 1;
+    }
+}
+
+void ApplyRule42(RuleWork& work)
+{
+    const std::string& a = work.acct10;
+    bool accepted = false;
+    if (a[0] != '0') {
+        int tail = Digits(a, 3, 7);
+        accepted = tail >= 4400001 && tail <= 4499999;
+    } else if (a[1] == '0' && a[2] != '0') {   // eight significant digits
+        if (a[5] == '0') {
+            accepted = a[6] != '0';
+        } else {
+            int tail = Digits(a, 6, 4);
+            accepted = a.compare(0, 6, "005046") == 0 && ((tail >= 2000 && tail <= 3999) || tail >= 9000);
+        }
+    }
+    if (accepted)
+        work.valid = 1;
+    else
+        Exclude(work);
+}
+
+bool IsRule54Accepted(const std::string& acct)
+{
+    if (IsOneOf(StripLeadingZeros(acct), {"624044", "99624044", "300143869", "4063060"}))
+        return true;
+    std::string r = acct.substr(acct.size() - 5);
+    int p = Digits(acct, 0, acct.size() - 5);
+    if (r != "11908")
+        return p == 462 || p == 511 || p == 512 || p == 521 || p == 522;
+    return (p >= 201 && p <= 226 && p != 210 && p != 220) ||
+           (p >= 501 && p <= 533 && p != 510 && p != 520 && p != 530) || p == 571 ||
+           (p >= 581 && p <= 585) || (p >= 801 && p <= 829 && p != 810 && p != 820);
+}
+
+void ApplyRule54(RuleWork& work)
+{
+    ReplaceViaTable(work, 5400, IbanStatus::kReplaced);
+    if (work.valid == 0 && work.acct.size() > 5 && IsRule54Accepted(work.acct)) {
+        work.valid = 1;
+        work.status = IbanStatus::kAccepted;
+    }
+}
+
+void ApplyRule(RuleWork& work, int e)
+{
+    const std::string& input = work.inputBankCode;
+    switch (e) {
+    case 200: {
+        std::size_t n = work.acctOut.size();
+        if (n >= 3 && (work.acctOut[n - 3] == '6' || work.acctOut.compare(n - 3, 2, "86") == 0))
+            Exclude(work);
+        break;
+    }
+    case 300:
+        if (work.acctOut == "6161604670")
+            Exclude(work);
+        break;
+    case 400: case 600: case 700: case 1100:
+        ReplaceViaTable(work, e, IbanStatus::kDonationValid);
+        break;
+    case 500: case 501: case 502: case 503:
+        ApplyRule5(work);
+        break;
+    case 800:
+        SetBank(work, "50020200", "BHFBDEFF500");
+        break;
+    case 900:
+        if (work.acct10.compare(0, 4, "1116") == 0 && input == "68351976") {
+            work.acctOut = "3047" + work.acct10.substr(4);
+            work.changed = 1;
+        }
+        SetBank(work, "68351557", "SOLADES1SFH");
+        break;
+    case 1000: case 1001:
+        if (work.bankOut == "50050201") {
+            if (work.acct10 == "0000002000") {
+                work.acctOut = "222000";
+                work.valid = 2;
+                work.changed = 1;
+            } else if (work.acct10 == "0000800000") {
+                work.acctOut = "180802";
+                work.valid = 2;
+                work.changed = 1;
+            }
+        } else if (work.bankOut == "50050222") {
+            work.bankOut = "50050201";
+        }
+        break;
+    case 1200: case 1201:
+        SetBank(work, "50050000", "HELADEFFXXX");
+        break;
+    case 1300: case 1301:
+        SetBank(work, "30050000", "WELADEDDXXX");
+        break;
+    case 1400:
+        SetBank(work, "30060601", "DAAEDEDDXXX");
+        break;
+    case 1500: case 1501: case 1700:
+        ReplaceViaTable(work, e, IbanStatus::kPseudoReplaced);
+        break;
+    case 1600:
+        if (work.acct10 == "0000300000")
+            Replaced(work, "18128012", IbanStatus::kReplaced);
+        break;
+    case 1800: case 2400: case 5100:
+        ReplaceViaTable(work, e, IbanStatus::kReplaced);
+        break;
+    case 1900:
+        SetBank(work, "50120383", "DELBDE33XXX");
+        break;
+    case 2000: case 2001: case 2002:
+        ApplyRule20(work);
+        break;
+    case 2100: case 2101:
+        ApplyRule21(work);
+        break;
+    case 2200:
+        if (work.acct10 == "0001111111") {
+            Replaced(work, "2222200000", IbanStatus::kReplaced);
+            work.valid = 1;
+        }
+        break;
+    case 2300:
+        if (work.acct10 == "0000000700") {
+            Replaced(work, "1000700800", IbanStatus::kReplaced);
+            work.valid = 1;
+        }
+        break;
+    case 2500:
+        SetBank(work, "60050101", "SOLADEST600");
+        break;
+    case 2600:
+        if (work.acct10 == "0000055111" || work.acct10 == "0008090100") {
+            work.valid = 1;
+            work.changed = 0;
+        }
+        break;
+    case 2700:
+        if (work.acct10 == "0000003333" || work.acct10 == "0000004444") {
+            work.valid = 1;
+            work.changed = 0;
+        }
+        break;
+    case 2800:
+        SetBank(work, "25050180", "SPKHDE2HXXX");
+        break;
+    case 2900:
+        ApplyRule29(work);
+        break;
+    case 3000:
+        if (work.valid == 0 && IsRule30AcceptedAccount(StripLeadingZeros(work.acct))) {
+            work.valid = 1;
+            work.changed = 0;
+        }
+        break;
+    case 3100: case 3101:
+        ApplyRule31(work);
+        break;
+    case 3200: case 3300: case 3301: case 3400: case 3500: case 3501:
+        ApplyRules32To35(work, e);
+        break;
+    case 3600:
+        ApplyRule36(work);
+        break;
+    case 3700:
+        SetBank(work, "30010700", "BOTKDEDXXXX");
+        break;
+    case 3800:
+        if (IsOneOf(input, {"26691213", "28591579", "25090300"}))
+            SetBank(work, "28590075", "GENODEF1LER");
+        break;
+    case 3900:
+        if (IsRule39BankCode(input))
+            SetBank(work, "28020050", "OLBODEH2XXX");
+        break;
+    case 4000: case 4001:
+        SetBank(work, "68052328", "SOLADES1STF");
+        break;
+    case 4100:
+        if (input == "62220000") {
+            SetBank(work, "50060400", "GENODEFFXXX");
+            work.acctOut = "11404";
+        }
+        break;
+    case 4200: case 4201:
+        ApplyRule42(work);
+        break;
+    case 4300: case 4301:
+        if (input == "60651070")
+            SetBank(work, "66650085", "PZHSDE66XXX");
+        break;
+    case 4400:
+        if (StripLeadingZeros(work.acct) == "202") {
+            work.acctOut = "2282022";
+            work.valid = 2;
+            work.status = IbanStatus::kDonationValid;
+        }
+        break;
+    case 4500: case 4501:
+        work.bicOut = "ESSEDE5FXXX";
+        break;
+    case 4600:
+        SetBank(work, "31010833", "CCBADE31XXX");
+        break;
+    case 4700:
+        if (SignificantDigits(work.acct10) == 8) {
+            work.acctOut = work.acct10.substr(2) + "00";
+            work.changed = 1;
+        }
+        break;
+    case 4800:
+        if (IsOneOf(input, {"10120800", "27010200", "60020300"}))
+            SetBank(work, "36010200", "VONEDE33XXX");
+        break;
+    case 4901:
+        if (work.acct10[0] == '9' && work.acct10[1] >= '2' && work.acct10[1] <= '9') {
+            work.valid = 1;
+            work.status = IbanStatus::kNotCheckable;
+        }
+        break;
+    case 5000:
+        if (input == "28252760")
+            SetBank(work, "28550000", "BRLADE21LER");
+        break;
+    case 5200:
+        if (auto replacement = LookupRule52Account(input, work.acct10)) {
+            Replaced(work, *replacement, IbanStatus::kAdjusted);
+            SetBank(work, "60050101", "SOLADEST600");
+        } else {
+            work.status = IbanStatus::kNotPermitted;
+            work.notPermitted = true;
+        }
+        break;
+    case 5300: {
+        std::string account = work.acct;
+        if (ReplaceRule53Account(work.bankOut, account)) {
+            Replaced(work, account, IbanStatus::kAdjusted);
+            SetBank(work, "60050101", "SOLADEST600");
+        }
+        break;
+    }
+    case 5400: case 5401:
+        ApplyRule54(work);
+        break;
+    case 5500:
+        SetBank(work, "25410200", "BHWBDE2HXXX");
+        break;
+    case 5600:
+        if (auto iban = LookupSpecialIban(work.acct)) {
+            work.fixedIban = *iban;
+            work.status = IbanStatus::kReplaced;
+            break;
+        }
+        [[fallthrough]];
+    case 5601: case 5602: case 5603:
+        if (work.acct10[0] == '0')
+            Exclude(work, IbanResult::kNotPermitted);
+        break;
+    case 5700:
+        if (input == "50810900")
+            SetBank(work, "66010200", "BBSPDE6KXXX");
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace
+
+int ApplyIbanRule(int rule, const BlzInfoIBAN& entry, const std::string& bankCode, std::string& bicOut,
+                  const std::string& account, std::string& ibanOut, const std::string& inputBankCode,
+                  bool replacedBySuccessor, std::uint64_t lead, std::string& status)
+{
+    RuleWork work{entry, inputBankCode, lead, status, {}, {}, {}, {}, {}};
+    // Rule 0001 forms the IBAN by the standard rule but never lets it count as permitted.
+    int e = rule == 100 ? 0 : rule;
+    work.notPermitted = rule == 100;
+    work.bankOut = bankCode;
+    work.bicOut = std::string(entry.bics.empty() ? std::string_view() : entry.bics[0]);
+    work.acct = Trim(account);
+    work.acct10 = FillAccount10(work.acct);
+    work.method = CheckMethodNumber(entry);
+    if (e == 800)
+        work.method = 60;
+    else if ((e == 4300 || e == 4301) && inputBankCode == "60651070")
+        work.method = 6;
+
+    if (work.acct10 != "0000000000") {
+        work.valid = Check(work, work.acct, work.method);
+        if (work.valid != 0) {
+            status = IbanStatus::kValid;
+            work.changed = StripLeadingZeros(work.acct) != StripLeadingZeros(work.acctOut) ? 1 : 0;
+        }
+    }
+
+    ApplyRule(work, e);
+
+    bicOut = work.bicOut;
+    if (!work.fixedIban.empty()) {
+        ibanOut = work.fixedIban;
+        return IbanResult::kAccountChanged;
+    }
+    int result;
+    if (work.valid == 3) {
+        ibanOut.clear();
+        result = work.excludedResult;
+    } else {
+        MakeGermanIban(ibanOut, work.bankOut, work.acctOut);
+        if (work.valid == 0) {
+            status = IbanStatus::kInvalid;
+            result = IbanResult::kAccountInvalid;
+        } else if (work.bankOut != inputBankCode) {
+            result = replacedBySuccessor ? IbanResult::kSuccessorUsed : IbanResult::kBankCodeReplaced;
+        } else if (!entry.successorCode.empty() && entry.successorCode[0] == '0') {
+            result = IbanResult::kNoSuccessor;
+        } else {
+            result = work.changed;
+        }
+    }
+    if (work.notPermitted)
+        result = IbanResult::kNotPermitted;
+    return result;
+}

@@ -1,0 +1,33 @@
+#include "bank/GetBic.h"
+
+#include "bank/BlzInfo.h"
+#include "bank/ComputeIbanBic.h"
+#include "settings/PrivateProfile.h"
+#include "ui/IRunInteraction.h"
+
+namespace {
+constexpr std::size_t kStoredValueBuffer = 50;
+}
+
+std::string GetBic(const std::string& bankCode, const std::string& account, IProgress*& progressWindow,
+                   const std::string& settingsPath, IRunInteraction* interaction)
+{
+    if (!settingsPath.empty()) {
+        std::string stored = GetPrivateProfileString(bankCode, "BIC", "", settingsPath, kStoredValueBuffer);
+        if (!stored.empty())
+            return stored;
+    }
+    if (LookupBank(bankCode) != nullptr) {
+        std::string bic, iban;
+        ComputeIbanBic(bankCode, account, bic, iban);
+        if (!bic.empty())
+            return bic;
+    }
+    if (interaction == nullptr)
+        return {};
+    if (progressWindow != nullptr) {
+        progressWindow->Destroy();
+        progressWindow = nullptr;
+    }
+    return interaction->AskBic(bankCode, account).value_or(std::string());
+}

@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+
+// The IBAN to use for an account; always a German IBAN. With useStored, an IBAN the user
+// stored in the settings file (settingsPath; empty: none read) wins, and its "_BIC" flag makes
+// bic the BIC of the bank code inside that IBAN. Otherwise the derived IBAN, or the standard
+// one when the derivation gives none; bic becomes the derived BIC, or stays as passed in when
+// the derivation gives none.
+std::string GetIban(const std::string& bankCode, const std::string& account, std::string& bic, bool useStored,
+                    const std::string& settingsPath);
+
+// The settings-file key of an account's stored IBAN: left-filled with "0" to ten digits.
+std::string IbanOverrideKey(const std::string& account);
+// The key of the flag that takes the BIC from the stored IBAN.
+std::string IbanOverrideBicKey(const std::string& account);

@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+
+// Replaces the content of path in one step: the text goes to a temporary file in the same
+// folder, is flushed to disk and renamed over the old file, so readers see either the old or
+// the new file, never a half-written one. An existing file keeps its permissions. Returns false
+// (and leaves the old file untouched) when any step fails.
+bool ReplaceFileContent(const std::string& path, const std::string& content);
+
+// Reads a file that may legitimately be missing. Returns false only when the file exists but
+// could not be read; a missing file gives true and empty content with exists = false.
+bool ReadFileIfPresent(const std::string& path, std::string& content, bool& exists);
+
+// An exclusive advisory lock on the folder holding a file, held for the lifetime of the object.
+// Writers of files in that folder take it so that read-modify-write cycles of several processes
+// (or threads) do not overwrite each other's changes.
+class CFolderLock {
+public:
+    explicit CFolderLock(const std::string& filePath);
+    ~CFolderLock();
+    CFolderLock(const CFolderLock&) = delete;
+    CFolderLock& operator=(const CFolderLock&) = delete;
+    bool IsLocked() const { return locked_; }
+
+private:
+    int fd_ = -1;
+    bool locked_ = false;
+};
+
+// Folder part of a path ("." when it has none).
+std::string FolderOf(const std::string& path);

@@ -1,0 +1,295 @@
+#include "settings/PrivateProfile.h"
+
+#include <chrono>
+#include <climits>
+#include <cstdint>
+#include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+
+#include "platform/AtomicFile.h"
+#include "platform/IniDocument.h"
+
+namespace {
+
+// What identifies one version of a file on disk. Writers replace the file by renaming a new one
+// over it, which changes the inode; editors that rewrite in place change size or times.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modified = 0;
+    std::int64_t changed = 0;
+
+    static FileStamp Of(const struct stat& info)
+    {
+        FileStamp stamp;
+        stamp.device = info.st_dev;
+        stamp.inode = info.st_ino;
+        stamp.size = info.st_size;
+        stamp.modified = info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec;
+        stamp.changed = info.st_ctim.tv_sec * 1000000000LL + info.st_ctim.tv_nsec;
+        return stamp;
+    }
+    bool operator==(const FileStamp&) const = default;
+};
+
+// One parsed file. The descriptor stays open while the entry lives so the inode number cannot
+// be handed to a newer file, which would make a replaced file look unchanged.
+struct CachedFile {
+    FileStamp stamp;
+    int fd = -1;
+    // Folded section + '\n' + folded key → value. Neither name can contain a line break.
+    std::unordered_map<std::string, std::string> values;
+
+    ~CachedFile()
+    {
+        if (fd >= 0)
+            close(fd);
+    }
+};
+
+std::string_view Trim(std::string_view text)
+{
+    const char* blanks = " \t";
+    std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos)
+        return {};
+    std::size_t last = text.find_last_not_of(blanks);
+    return text.substr(first, last - first + 1);
+}
+
+void MakeLookupKey(std::string& out, std::string_view section, std::string_view key)
+{
+    out.clear();
+    AppendFolded(out, Trim(section));
+    out.push_back('\n');
+    AppendFolded(out, Trim(key));
+}
+
+bool ParseDocument(const std::string& content, IniDocument& document)
+{
+    document.SetQuotes(true);
+    return document.LoadData(content) >= 0;
+}
+
+std::shared_ptr<const CachedFile> Load(const std::string& path)
+{
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    auto file = std::make_shared<CachedFile>();
+    file->fd = fd;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return nullptr;
+    file->stamp = FileStamp::Of(info);
+
+    std::string content;
+    char buffer[65536];
+    for (;;) {
+        ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0)
+            return nullptr;
+        if (got == 0)
+            break;
+        content.append(buffer, static_cast<std::size_t>(got));
+    }
+    IniDocument document(false, true);
+    if (!ParseDocument(content, document))
+        return nullptr;
+
+    IniDocument::TNamesDepend sections;
+    document.GetAllSections(sections);
+    std::string lookupKey;
+    for (const auto& section : sections) {
+        const IniDocument::TKeyVal* entries = document.GetSection(section.pItem);
+        if (entries == nullptr)
+            continue;
+        // Equal keys iterate in file order; keeping the first matches the Windows reading.
+        for (const auto& [entry, value] : *entries) {
+            MakeLookupKey(lookupKey, section.pItem, entry.pItem);
+            file->values.emplace(lookupKey, value);
+        }
+    }
+    return file;
+}
+
+// Few files are ever read (the settings file, FORMAT.INI); the bound only guards against a
+// caller that walks through many.
+constexpr std::size_t kMaxCachedFiles = 32;
+
+// Asking the file system whether a file changed costs more than the lookup itself, and the
+// derivation reads several keys per account, so a file is looked at again only after this
+// pause. Our own writes drop the entry at once; RefreshPrivateProfileCache forces a look.
+constexpr auto kRecheckInterval = std::chrono::milliseconds(250);
+
+struct CacheEntry {
+    std::shared_ptr<const CachedFile> file;   // nullptr: missing or unreadable
+    std::chrono::steady_clock::time_point checkedAt;
+};
+
+std::mutex cacheMutex;
+std::unordered_map<std::string, CacheEntry> cache;
+
+// The parsed file, re-read when it changed on disk; nullptr when it cannot be read.
+std::shared_ptr<const CachedFile> Current(const std::string& path)
+{
+    const auto now = std::chrono::steady_clock::now();
+    std::lock_guard lock(cacheMutex);
+    auto found = cache.find(path);
+    if (found != cache.end() && now - found->second.checkedAt < kRecheckInterval)
+        return found->second.file;
+    if (found == cache.end()) {
+        if (cache.size() >= kMaxCachedFiles)
+            cache.clear();
+        found = cache.emplace(path, CacheEntry{}).first;
+    }
+    CacheEntry& entry = found->second;
+    entry.checkedAt = now;
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+        entry.file = nullptr;
+        return nullptr;
+    }
+    if (entry.file == nullptr || !(entry.file->stamp == FileStamp::Of(info)))
+        entry.file = Load(path);
+    return entry.file;
+}
+
+void Forget(const std::string& path)
+{
+    std::lock_guard lock(cacheMutex);
+    cache.erase(path);
+}
+
+std::string CutTo(std::string_view text, std::size_t maxLength)
+{
+    if (maxLength == 0)
+        return {};
+    return std::string(text.substr(0, maxLength - 1));
+}
+
+bool IsWritableName(std::string_view name, bool isSection)
+{
+    if (name.empty() || !IsOneLine(name))
+        return false;
+    if (isSection)
+        return name.find(']') == std::string_view::npos;
+    // '=' would end the key early; ';', '#' and '[' at the start would turn the line into a
+    // comment or a section header.
+    return name.find('=') == std::string_view::npos && name.front() != ';' &&
+           name.front() != '#' && name.front() != '[';
+}
+
+std::string WithLineEnds(const std::string& text, bool crlf)
+{
+    if (!crlf)
+        return text;
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (char ch : text) {
+        if (ch == '\n')
+            out.push_back('\r');
+        out.push_back(ch);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string GetPrivateProfileString(const std::string& section, const std::string& key,
+                                    const std::string& defaultValue, const std::string& path,
+                                    std::size_t maxLength)
+{
+    if (!path.empty()) {
+        auto file = Current(path);
+        if (file != nullptr) {
+            thread_local std::string lookupKey;
+            MakeLookupKey(lookupKey, section, key);
+            auto found = file->values.find(lookupKey);
+            if (found != file->values.end())
+                return CutTo(found->second, maxLength);
+        }
+    }
+    return CutTo(defaultValue, maxLength);
+}
+
+int GetPrivateProfileInt(const std::string& section, const std::string& key, int defaultValue,
+                         const std::string& path)
+{
+    std::string text = GetPrivateProfileString(section, key, std::string(), path);
+    if (text.empty())
+        return defaultValue;
+    std::size_t pos = 0;
+    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t'))
+        ++pos;
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '-' || text[pos] == '+'))
+        negative = text[pos++] == '-';
+    std::int64_t number = 0;
+    for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos) {
+        number = number * 10 + (text[pos] - '0');
+        if (number > static_cast<std::int64_t>(INT_MAX) + 1)
+            number = static_cast<std::int64_t>(INT_MAX) + 1;
+    }
+    if (negative)
+        number = -number;
+    if (number > INT_MAX)
+        number = INT_MAX;
+    return static_cast<int>(number);
+}
+
+bool WritePrivateProfileString(const std::string& section, const std::string& key,
+                               const std::optional<std::string>& value, const std::string& path)
+{
+    const std::string sectionName(Trim(section));
+    const std::string keyName(Trim(key));
+    if (path.empty() || !IsWritableName(sectionName, true) || !IsWritableName(keyName, false))
+        return false;
+    if (value && !IsOneLine(*value))
+        return false;
+
+    CFolderLock lock(path);
+    if (!lock.IsLocked())
+        return false;
+    // Re-read under the lock: another process may have written since our last read.
+    std::string content;
+    bool exists = false;
+    if (!ReadFileIfPresent(path, content, exists))
+        return false;
+    IniDocument document(false, true);
+    if (!ParseDocument(content, document))
+        return false;
+
+    const char* current = document.GetValue(sectionName.c_str(), keyName.c_str(), nullptr);
+    if (value) {
+        if (current != nullptr && *value == current && exists)
+            return true;
+        if (document.SetValue(sectionName.c_str(), keyName.c_str(), value->c_str(), nullptr,
+                              true) < 0)
+            return false;
+    } else {
+        if (current == nullptr)
+            return true;
+        document.Delete(sectionName.c_str(), keyName.c_str(), false);
+    }
+
+    std::string output;
+    if (document.Save(output) < 0)
+        return false;
+    // A file that came with Windows line ends keeps them.
+    bool crlf = content.find("\r\n") != std::string::npos;
+    bool written = ReplaceFileContent(path, WithLineEnds(output, crlf));
+    Forget(path);
+    return written;
+}
+
+void RefreshPrivateProfileCache()
+{
+    std::lock_guard lock(cacheMutex);
+    cache.clear();
+}

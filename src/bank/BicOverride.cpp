@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "bank/BlzInfo.h"
-#include "bank/Validation.h"
+#include "bank/IdentifierValidation.h"
 #include "settings/PrivateProfile.h"
 
 namespace {

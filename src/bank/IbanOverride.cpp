@@ -6,7 +6,7 @@
 #include "bank/CheckAccount.h"
 #include "bank/GetIban.h"
 #include "bank/SpecialAccounts.h"
-#include "bank/Validation.h"
+#include "bank/IdentifierValidation.h"
 #include "settings/PrivateProfile.h"
 #include "ui/IRunInteraction.h"
 

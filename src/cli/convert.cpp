@@ -210,6 +210,7 @@ int RunConvert(const ConvertArguments& arguments)
     if (!arguments.batchBooking.empty())
         options.batchBooking = arguments.batchBooking == "true" ? -1 : 0;
     options.outputFolder = arguments.output.empty() ? StoredOutputFolder() : arguments.output;
+    options.settingsFilePath = RunSettingsFilePath();
     options.useFirstRemittanceLine = StoredUseFirstRemittanceLine();
     if (arguments.matchFirstLine)
         options.useFirstRemittanceLine = true;

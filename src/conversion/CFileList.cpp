@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "bank/Validation.h"
+#include "bank/IdentifierValidation.h"
 #include "dta/CDtausPhy.h"
 #include "dta/CDtazv.h"
 #include "dta/DtaFileType.h"

@@ -1,6 +1,6 @@
 #include "conversion/CreditorIdEntry.h"
 
-#include "bank/Validation.h"
+#include "bank/IdentifierValidation.h"
 
 bool CheckCreditorIdEntry(const std::string& creditorId, std::string& message)
 {

@@ -8,7 +8,8 @@
 #include <memory>
 #include <unordered_map>
 
-#include "bank/GetIbanBic.h"
+#include "bank/GetBic.h"
+#include "bank/GetIban.h"
 #include "conversion/CFileList.h"
 #include "conversion/RunSettings.h"
 #include "dta/CDtausPhy.h"
@@ -192,12 +193,12 @@ DateTime CConversionRun::RequestedDate(const DateTime& executionDate) const
 std::string CConversionRun::Bic(const std::string& bankCode, const std::string& account, bool withProgress)
 {
     IProgress* none = nullptr;
-    return GetBic(bankCode, account, withProgress ? progress_ : none, &interaction_);
+    return GetBic(bankCode, account, withProgress ? progress_ : none, options_.settingsFilePath, &interaction_);
 }
 
 std::string CConversionRun::Iban(const std::string& bankCode, const std::string& account, std::string& bic)
 {
-    return GetIban(bankCode, account, bic, true);
+    return GetIban(bankCode, account, bic, true, options_.settingsFilePath);
 }
 
 void CConversionRun::OpenProgress(const char* caption)
@@ -487,7 +488,7 @@ bool CConversionRun::BuildDebitLogicalFile(CDtausLog& logical, CMandateIndex& in
     if (cached != creditorIdCache_.end()) {
         creditorId = cached->second;
     } else {
-        std::string stored = ReadStoredCreditorId(partyKey);
+        std::string stored = ReadStoredCreditorId(options_.settingsFilePath, partyKey);
         if (progress_ != nullptr)
             progress_->Hide();
         std::optional<std::string> answer = interaction_.AskCreditorId(logical.senderName, stored);
@@ -496,7 +497,7 @@ bool CConversionRun::BuildDebitLogicalFile(CDtausLog& logical, CMandateIndex& in
         if (progress_ != nullptr)
             progress_->Show();
         creditorId = *answer;
-        StoreCreditorId(partyKey, creditorId);
+        StoreCreditorId(options_.settingsFilePath, partyKey, creditorId);
         creditorIdCache_[partyKey] = creditorId;
     }
     logical.creditorId = creditorId;

@@ -14,6 +14,7 @@ class IRunInteraction;
 // The options of one conversion as the main window or the command line chose them.
 struct ConversionOptions {
     std::string outputFolder;
+    std::string settingsFilePath;   // "Orbelin.INI": stored BICs, IBANs, creditor identifiers
     int deliveryForm = 2;           // 0 FinTS-sendable, 1 container, 2 standard document
     int formatVersion = 4;          // 2 = 2.5/2.6, 3 = 2.7/2.8/2.9, 4 = 3.x, 0 none chosen
     int batchBooking = 1;           // 1 not stated, 0 "false", -1 "true"

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "conversion/RunSettings.h"
 #include "settings/PrivateProfile.h"
 #include "ui/IRunInteraction.h"
 
@@ -214,4 +215,20 @@ int ImportMandateFile(MandateList& mandates, const std::string& path, std::strin
         ++addedCount;
     }
     return 1;
+}
+
+std::string FormatIniPath()
+{
+    std::string settingsFile = RunSettingsFilePath();
+    return settingsFile.substr(0, settingsFile.rfind('/') + 1) + "FORMAT.INI";
+}
+
+int ImportMandates(MandateList& mandates, const std::string& path, std::string& message,
+                   IRunInteraction& interaction)
+{
+    int added = 0;
+    int result = ImportMandateFile(mandates, path, message, interaction, FormatIniPath(), added);
+    if (result == 1 && added > 0)
+        StoreMandateFile(path);
+    return result;
 }

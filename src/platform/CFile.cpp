@@ -103,3 +103,13 @@ bool DirectoryExists(const std::string& path)
     struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
+
+bool WriteWholeFile(const std::string& path, const std::string& content)
+{
+    std::FILE* handle = std::fopen(path.c_str(), "wb");
+    if (handle == nullptr)
+        return false;
+    bool ok = std::fwrite(content.data(), 1, content.size(), handle) == content.size();
+    ok = std::fclose(handle) == 0 && ok;
+    return ok;
+}

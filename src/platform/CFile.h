@@ -35,3 +35,6 @@ private:
 bool ReadWholeFile(const std::string& path, std::string& content);
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
+
+// Writes content as the whole file (created or replaced); false when that fails.
+bool WriteWholeFile(const std::string& path, const std::string& content);

@@ -1,0 +1,239 @@
+// orbelin-cli info FILE... [--json]: what the information dialogs show about DTA files.
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/CliCommand.h"
+#include "dta/CDtausPhy.h"
+#include "dta/CDtazv.h"
+#include "dta/DtaFileType.h"
+#include "platform/TextEncoding.h"
+#include "ui/CHvException.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// German display of an amount: "1.234,56". The locale-aware format of the dialogs replaces it
+// once it exists.
+std::string GermanAmount(const Amount& amount)
+{
+    std::string plain = amount.ToXmlText();   // "-1234.56"
+    bool negative = !plain.empty() && plain[0] == '-';
+    std::string units = plain.substr(negative ? 1 : 0, plain.size() - 3 - (negative ? 1 : 0));
+    std::string grouped;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        if (i > 0 && (units.size() - i) % 3 == 0)
+            grouped += '.';
+        grouped += units[i];
+    }
+    return (negative ? "-" : "") + grouped + "," + plain.substr(plain.size() - 2);
+}
+
+std::string ShortDate(const DateTime& date)
+{
+    switch (date.GetStatus()) {
+    case DateTime::Status::Null: return "";
+    case DateTime::Status::Invalid: return "Invalid DateTime";
+    case DateTime::Status::Valid: break;
+    }
+    return date.Format("%d.%m.%Y");
+}
+
+std::string IsoDate(const DateTime& date)
+{
+    return date.IsValid() ? date.Format("%Y-%m-%d") : "";
+}
+
+// Label/value lines aligned on the values; labels are UTF-8, so width counts characters.
+class InfoLines {
+public:
+    void Add(const std::string& label, const std::string& value) { lines_.emplace_back(label, value); }
+    void Print(const std::string& indent) const
+    {
+        std::size_t width = 0;
+        for (const auto& line : lines_)
+            width = std::max(width, Characters(line.first));
+        for (const auto& line : lines_)
+            std::cout << indent << line.first << ":" << std::string(width + 1 - Characters(line.first), ' ')
+                      << line.second << "\n";
+    }
+
+private:
+    static std::size_t Characters(const std::string& text)
+    {
+        std::size_t count = 0;
+        for (unsigned char c : text)
+            count += (c & 0xC0) != 0x80;
+        return count;
+    }
+    std::vector<std::pair<std::string, std::string>> lines_;
+};
+
+Json DtausJson(const CDtausPhy& reader)
+{
+    Json logicalFiles = Json::array();
+    int number = 0;
+    for (const auto& logicalFile : reader.logicalFiles) {
+        const CDtausLog& log = *logicalFile;
+        // The bank name from the bank directory ("bankName") joins here when the directory
+        // is part of the build.
+        logicalFiles.push_back({
+            {"number", ++number},
+            {"kind", Cp1252ToUtf8(log.kind)},
+            {"type", log.kind[0] == 'G' ? "Überweisungen" : "Lastschriften"},
+            {"senderName", Cp1252ToUtf8(log.senderName)},
+            {"bankCode", Cp1252ToUtf8(log.bankCode)},
+            {"account", Cp1252ToUtf8(log.account)},
+            {"reference", Cp1252ToUtf8(log.reference)},
+            {"creationDate", IsoDate(log.creationDate)},
+            {"executionDate", IsoDate(log.executionDate)},
+            {"orderCount", log.orderCount},
+            {"amountTotal", log.amountTotal.ToXmlText()},
+            {"accountTotal", log.accountTotal},
+            {"bankCodeTotal", log.bankCodeTotal},
+        });
+    }
+    return {{"type", "DTAUS"}, {"logicalFileCount", reader.logicalFileCount}, {"logicalFiles", logicalFiles}};
+}
+
+void PrintDtaus(const CDtausPhy& reader)
+{
+    std::cout << "Typ der Datei: DTAUS\n";
+    int number = 0;
+    for (const auto& logicalFile : reader.logicalFiles) {
+        const CDtausLog& log = *logicalFile;
+        std::cout << "Logische Datei " << ++number << " von " << reader.logicalFileCount
+                  << " logischen Dateien\n";
+        InfoLines lines;
+        lines.Add("Typ", log.kind[0] == 'G' ? "Überweisungen" : "Lastschriften");
+        lines.Add("Auftraggeber", Cp1252ToUtf8(log.senderName));
+        lines.Add("BLZ/Konto", Cp1252ToUtf8(log.bankCode) + "  " + Cp1252ToUtf8(log.account));
+        // The "Bank" line (name from the bank directory, "Unbekannt" when not found) goes here
+        // when the directory is part of the build.
+        lines.Add("Referenz", log.reference.empty() ? "<Keine>" : Cp1252ToUtf8(log.reference));
+        lines.Add("Anzahl Transaktionen", std::to_string(log.orderCount));
+        lines.Add("Summe der Beträge", GermanAmount(log.amountTotal));
+        lines.Add("Summe Kontonummern", log.accountTotal);
+        lines.Add("Summe Bankleitzahlen", log.bankCodeTotal);
+        lines.Print("  ");
+    }
+}
+
+Json DtazvJson(const CDtazv& reader)
+{
+    return {
+        {"type", "DTAZV"},
+        {"creationDate", IsoDate(reader.creationDate)},
+        {"executionDate", IsoDate(reader.executionDate)},
+        {"senderName", Cp1252ToUtf8(reader.senderName)},
+        {"bankCode", Cp1252ToUtf8(reader.bankCode)},
+        {"customerNumber", Cp1252ToUtf8(reader.customerNumber)},
+        {"orderCount", reader.orderCount},
+        {"amountTotal", reader.amountTotal.ToXmlText()},
+    };
+}
+
+void PrintDtazv(const CDtazv& reader)
+{
+    std::cout << "Typ der Datei: DTAZV\n";
+    InfoLines lines;
+    lines.Add("Erstellungsdatum", ShortDate(reader.creationDate));
+    lines.Add("Ausführungsdatum", ShortDate(reader.executionDate));
+    lines.Add("Auftraggeber", Cp1252ToUtf8(reader.senderName));
+    lines.Add("BLZ/Kundennummer", Cp1252ToUtf8(reader.bankCode) + "  " + Cp1252ToUtf8(reader.customerNumber));
+    // The "Bank" line joins here with the bank directory, as for DTAUS.
+    lines.Add("Anzahl Zahlungen", std::to_string(reader.orderCount));
+    lines.Add("Summe über alle Währungen", GermanAmount(reader.amountTotal));
+    lines.Print("  ");
+}
+
+std::string NotDtaMessage(const std::string& path)
+{
+    return path + "\nist keine gültige DTAUS oder DTAZV Datei!";
+}
+
+// Reads one file and shows it; on failure returns the message for stderr.
+bool ShowFile(const std::string& path, bool json, Json& jsonFiles, std::string& message)
+{
+    std::string openError;
+    DtaFileType type = DetectDtaFileTypeOfFile(path, &openError);
+    if (type == DtaFileType::CannotOpen) {
+        message = openError;
+        return false;
+    }
+    if (type == DtaFileType::NotDta) {
+        message = NotDtaMessage(path);
+        return false;
+    }
+    // One output path for both kinds: a JSON entry, or the text lines under the file name.
+    auto emit = [&](Json data, auto print) {
+        if (json) {
+            Json entry = {{"path", path}};
+            entry.update(data);
+            jsonFiles.push_back(entry);
+        } else {
+            std::cout << "Datei: " << path << "\n";
+            print();
+        }
+    };
+    try {
+        if (type == DtaFileType::Dtaus) {
+            CDtausPhy reader;
+            if (reader.ReadFile(path, nullptr) != 1) {
+                message = path + "\n" + reader.lastError;
+                return false;
+            }
+            emit(DtausJson(reader), [&] { PrintDtaus(reader); });
+            return true;
+        }
+        CDtazv reader;
+        if (reader.ReadFile(path, nullptr) != 1) {
+            message = NotDtaMessage(path);
+            return false;
+        }
+        emit(DtazvJson(reader), [&] { PrintDtazv(reader); });
+        return true;
+    } catch (const CHvException& failure) {
+        message = path + "\n" + failure.GetMessage();
+        return false;
+    }
+}
+
+int RunInfo(const std::vector<std::string>& paths, bool json)
+{
+    Json jsonFiles = Json::array();
+    bool allRead = true;
+    bool first = true;
+    for (const auto& path : paths) {
+        if (!json && !first)
+            std::cout << "\n";
+        first = false;
+        std::string message;
+        if (!ShowFile(path, json, jsonFiles, message)) {
+            allRead = false;
+            PrintMessage(message);
+            if (json)
+                jsonFiles.push_back({{"path", path}, {"error", message}});
+        }
+    }
+    if (json)
+        std::cout << Json{{"files", jsonFiles}}.dump(2) << "\n";
+    std::cout.flush();
+    return allRead ? kExitOk : kExitFailed;
+}
+
+const bool registered = CliCommands::Add([](CLI::App& app, int& exitCode) {
+    auto* command = app.add_subcommand("info", "Zeigt den Inhalt von DTAUS- und DTAZV-Dateien an.");
+    auto paths = std::make_shared<std::vector<std::string>>();
+    auto json = std::make_shared<bool>(false);
+    command->add_option("FILE", *paths, "DTAUS- oder DTAZV-Datei(en)")->required();
+    command->add_flag("--json", *json, "Ausgabe als ein JSON-Dokument");
+    command->callback([paths, json, &exitCode] { exitCode = RunInfo(*paths, *json); });
+});
+
+}  // namespace

@@ -9,15 +9,8 @@
 #include "conversion/CFileList.h"
 #include "conversion/RunConversion.h"
 #include "dta/DtaTestFileWriter.h"
+#include "support/OutputChecks.h"
 #include "support/TestSupport.h"
-
-// Every occurrence of the text between open and close, in order.
-std::vector<std::string> AllBetween(const std::string& text, const std::string& open, const std::string& close);
-int CountOf(const std::string& text, const std::string& part);
-
-// Validates a written pain document, or each document inside a container, against its schema;
-// returns the validator's complaints, empty when valid.
-std::string ValidateOutputFile(const std::string& path);
 
 // A run in a fresh folder: its own settings stores, an output folder and a pinned clock.
 class ConversionFixture : public ::testing::Test {

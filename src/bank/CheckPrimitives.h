@@ -1,0 +1,63 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+
+// One account as the check-digit methods see it: ten positions counted 1 to 10 from the left,
+// after left-filling with "0". Characters other than "1" to "9" count as 0, so no method can
+// be thrown off by letters or blanks, and nothing reads outside the ten positions.
+struct CheckInput {
+    int d[11] = {};            // d[1] … d[10]; d[0] unused
+    int length = 0;            // characters of the account text (leading zeros already removed)
+    std::uint64_t value = 0;   // the ten positions read as one number
+    int bankCode = 0;
+    std::string* account = nullptr;   // where a method writes a transformed account back
+
+    // True when positions first..last are all 0.
+    bool Zeros(int first, int last) const;
+    // Positions first..last read as a number.
+    std::uint64_t Number(int first, int last) const;
+};
+
+// Fills d, length and value from an account text of at most ten characters.
+void PrepareCheckInput(const std::string& account, int bankCode, CheckInput& input);
+
+using Weights = std::span<const std::uint8_t>;
+
+// Sum of digit × weight over positions last, last-1, …, first: weights[0] belongs to position
+// last. With crossSum each product counts by its cross sum. Positions beyond the weights count 0.
+int WeightedSum(const CheckInput& in, int first, int last, Weights weights, bool crossSum = false);
+
+// The same over an arbitrary digit sequence (for methods that extend the number by a constant).
+int WeightedSum(std::span<const int> digits, Weights weights, bool crossSum);
+
+// Check digit from a modulus-10 sum: (10 − (sum mod 10)) mod 10, or sum mod 10 without complement.
+int Mod10Digit(int sum, bool complement = true);
+
+// What modulus 11 makes of the remainder 1 (computed check digit 10).
+enum class Mod11Ten { Zero, Invalid, Nine, One };
+
+// Check digit 11 − (sum mod 11), 0 for remainder 0, remainder 1 as given; −1 when unusable.
+int Mod11Digit(int sum, Mod11Ten ten);
+
+// Check digit m − (sum mod m), 0 when the remainder is 0 (moduli 7, 9, 10).
+int ModDigit(int sum, int modulus);
+
+// The common shapes: weights over positions first..last, check digit at checkPos.
+bool Mod10Check(const CheckInput& in, int first, int last, Weights weights, int checkPos,
+                bool crossSum = true, int addend = 0);
+bool Mod11Check(const CheckInput& in, int first, int last, Weights weights, int checkPos,
+                Mod11Ten ten = Mod11Ten::Zero);
+bool ModNCheck(const CheckInput& in, int first, int last, Weights weights, int checkPos, int modulus,
+               bool crossSum = false);
+
+// Iterated transformation: the digit at positions last, last-1, … goes through rows 1, 2, 3, 4,
+// 1, … of the transformation table; the sum's complement to 10 is the check digit.
+bool TransformationCheck(const CheckInput& in, int first, int last, int checkPos);
+
+// A copy of the input shifted left by places, with zeros moved in at the right.
+CheckInput Shifted(const CheckInput& in, int places);
+
+// Writes the account shifted left by places back: positions places+1 … 10 followed by places
+// zeros (a sub-account of zeros appended), without leading zeros.
+void WriteBackShifted(CheckInput& in, int places);

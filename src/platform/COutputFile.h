@@ -1,0 +1,36 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// An output file that appears under its name only when it is complete. The text goes to a
+// temporary file in the target folder; Commit renames it to the final name, and anything else
+// (Discard, an error, destruction without Commit) removes it, so no reader ever sees a
+// half-written file and an existing file of that name stays as it was until the commit.
+// Failures raise CHvException with a German text naming the file.
+class COutputFile {
+public:
+    COutputFile() = default;
+    ~COutputFile();
+    COutputFile(const COutputFile&) = delete;
+    COutputFile& operator=(const COutputFile&) = delete;
+
+    void Create(const std::string& path);
+    bool IsOpen() const { return descriptor_ >= 0; }
+    void Write(std::string_view text);
+    void Commit();    // flushes, syncs and renames to the final name
+    void Discard();   // never throws
+
+    const std::string& GetPath() const { return path_; }
+    const std::string& GetTemporaryPath() const { return temporaryPath_; }
+
+private:
+    void Flush();
+    void WriteAll(const char* data, std::size_t size);
+    [[noreturn]] void Fail(const char* what, int error);
+
+    int descriptor_ = -1;
+    std::string path_;
+    std::string temporaryPath_;
+    std::string buffer_;
+};

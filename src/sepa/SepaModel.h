@@ -1,0 +1,98 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "dta/Amount.h"
+#include "dta/DateTime.h"
+#include "sepa/OwningArray.h"
+
+// The in-memory tree of one conversion run's output: file (CDtaSepa) -> message (CPainNachricht)
+// -> payment information block (CPaymentInf) -> transaction (CSepaTrans). Each level owns its
+// children; texts are Windows-1252, an empty text means "not given". The model stores what the
+// run and the dialogs put in and checks no SEPA rules itself.
+
+class CDtaSepa;
+class CPainNachricht;
+class CPaymentInf;
+
+class CSepaTrans {
+public:
+    CPaymentInf* owner = nullptr;   // null until the run attaches the transaction
+    std::string xmlText;            // the serialised transaction while it is written
+    std::string name;               // creditor of a credit transfer, debtor of a direct debit
+    std::string currency;
+    Amount amount;
+    std::string iban;
+    std::string bic;
+    std::string endToEndId;         // empty is written as "NOTPROVIDED"
+    std::string remittanceInfo;
+    std::string bicNote;            // shown beside the BIC in the mandate dialog; not written
+    std::string purposeCode;        // "SALA", "GOVT", "CHAR", "CBFF" or empty
+    std::string creditorId;
+    std::string mandateId;
+    DateTime signatureDate;
+    // Amendment of the mandate.
+    std::string oldMandateId;
+    std::string oldCreditorName;
+    std::string oldCreditorId;
+    std::string oldDebtorIban;
+    int debtorAgentChanged = 0;
+    std::string pmtInfReference;    // copied into an empty pmtInfId of the receiving block
+    int signatureDateSet = 0;
+    std::string sequenceCode = "0"; // 0 OOFF, 1 FRST, 2 RCUR, 3 FNAL; dialogs store "00".."03"
+    DateTime collectionDate;
+    std::string creditorName;
+    std::string creditorIban;
+    std::string creditorBic;
+
+    // oldCreditorName alone is no amendment: without the old identifier it is never written.
+    bool HasAmendment() const
+    {
+        return !oldMandateId.empty() || !oldCreditorId.empty() || !oldDebtorIban.empty() ||
+               debtorAgentChanged != 0;
+    }
+};
+
+using CApCSepaTrans = OwningArray<CSepaTrans>;
+
+class CPaymentInf {
+public:
+    CPainNachricht* owner = nullptr;
+    std::string xmlText;            // the serialised block, kept in the container form only
+    DateTime requestedDate;         // only the date is written
+    int isDirectDebit = -1;         // 0 credit transfers ("TRF"), otherwise direct debits ("DD")
+    std::string sequenceType;       // "OOFF", "FRST", "RCUR", "FNAL"
+    std::string bic;                // own account's BIC; must be set when the block is written
+    std::string iban;
+    std::string name;               // debtor of credit transfers, creditor of direct debits
+    std::string pmtInfId;           // proposed by the run; completed when written
+    std::string bankCode;
+    CApCSepaTrans transactions;
+    int batchBooking = 1;           // 1 not stated, 0 "false", -1 "true"
+    std::string account;
+
+    // Appends a transaction: sets its owner and updates the counters of message and file.
+    CSepaTrans* AddTransaction(std::unique_ptr<CSepaTrans> transaction);
+    Amount SumOfAmounts() const;
+};
+
+using CApCPayinf = OwningArray<CPaymentInf>;
+
+class CPainNachricht {
+public:
+    CDtaSepa* owner = nullptr;
+    int isDirectDebit = -1;         // 0 pain.001, 1 pain.008
+    int pmtInfCount = 0;
+    CApCPayinf paymentInfos;
+    DateTime creationTime;          // local; written as UTC
+    std::string msgId;
+    int transactionCount = 0;
+    Amount controlSum;
+    std::string initiatingPartyName;
+    std::string hashValue;          // 64 upper-case hex digits, set in the container form
+
+    // Appends a block: sets its owner and counts it in the message and the file.
+    CPaymentInf* AddPaymentInf(std::unique_ptr<CPaymentInf> block);
+};
+
+using CApCPain = OwningArray<CPainNachricht>;

@@ -1,0 +1,191 @@
+#include "sepa/SepaText.h"
+
+#include <array>
+
+namespace {
+
+// The seven German letters in Windows-1252.
+constexpr unsigned char kUUml = 0xFC, kAUml = 0xE4, kOUml = 0xF6;
+constexpr unsigned char kUUmlCap = 0xDC, kAUmlCap = 0xC4, kOUmlCap = 0xD6, kSharpS = 0xDF;
+
+bool IsGermanLetter(unsigned char c)
+{
+    return c == kUUml || c == kAUml || c == kOUml || c == kUUmlCap || c == kAUmlCap ||
+           c == kOUmlCap || c == kSharpS;
+}
+
+struct CharacterSets {
+    std::array<bool, 256> basic{};
+    std::array<bool, 256> extended{};
+};
+
+const CharacterSets& Sets()
+{
+    static const CharacterSets sets = [] {
+        CharacterSets s;
+        const std::string_view basic =
+            " 0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ':?,-+/().";
+        for (char c : basic)
+            s.basic[static_cast<unsigned char>(c)] = true;
+        s.extended = s.basic;
+        for (unsigned char c : {static_cast<unsigned char>('&'), static_cast<unsigned char>('%'),
+                                static_cast<unsigned char>('$'), static_cast<unsigned char>('*'),
+                                kUUmlCap, kUUml, kAUml, kAUmlCap, kOUml, kOUmlCap, kSharpS})
+            s.extended[c] = true;
+        return s;
+    }();
+    return sets;
+}
+
+// What the basic set makes of a character before filtering: the field-level replacements.
+std::string_view BasicReplacement(unsigned char c)
+{
+    switch (c) {
+    case '*': case '%': case '$': return {};
+    case '&': return "+";
+    case kUUmlCap: return "UE";
+    case kUUml: return "ue";
+    case kAUml: return "ae";
+    case kOUml: return "oe";
+    case kAUmlCap: return "AE";
+    case kOUmlCap: return "OE";
+    case kSharpS: return "SS";
+    default: return {};
+    }
+}
+
+// The document-level spelling of the German letters (capitals only capitalise the first letter).
+std::string_view Transliteration(unsigned char c)
+{
+    switch (c) {
+    case kUUml: return "ue";
+    case kAUml: return "ae";
+    case kOUml: return "oe";
+    case kUUmlCap: return "Ue";
+    case kAUmlCap: return "Ae";
+    case kOUmlCap: return "Oe";
+    case kSharpS: return "ss";
+    default: return {};
+    }
+}
+
+std::string_view Utf8Pair(unsigned char c)
+{
+    switch (c) {
+    case kOUml: return "\xC3\xB6";
+    case kOUmlCap: return "\xC3\x96";
+    case kUUml: return "\xC3\xBC";
+    case kUUmlCap: return "\xC3\x9C";
+    case kAUml: return "\xC3\xA4";
+    case kAUmlCap: return "\xC3\x84";
+    case kSharpS: return "\xC3\x9F";
+    default: return {};
+    }
+}
+
+}  // namespace
+
+void AppendXmlEscaped(std::string& out, std::string_view text)
+{
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char* escape = nullptr;
+        switch (text[i]) {
+        case '&': escape = "&amp;"; break;
+        case '<': escape = "&lt;"; break;
+        case '>': escape = "&gt;"; break;
+        case '"': escape = "&quot;"; break;
+        default: continue;
+        }
+        out.append(text, start, i - start);
+        out += escape;
+        start = i + 1;
+    }
+    out.append(text, start, std::string_view::npos);
+}
+
+std::string XmlEscape(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    AppendXmlEscaped(out, text);
+    return out;
+}
+
+std::string NormalizeSepaText(std::string_view text, bool extended, std::size_t maxLength)
+{
+    const auto& allowed = extended ? Sets().extended : Sets().basic;
+    std::string kept;
+    kept.reserve(text.size());
+    auto keep = [&](unsigned char c) {
+        if (allowed[c])
+            kept += static_cast<char>(c);
+    };
+    for (char ch : text) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        if (!extended && (IsGermanLetter(c) || c == '*' || c == '&' || c == '%' || c == '$')) {
+            for (char replaced : BasicReplacement(c))
+                keep(static_cast<unsigned char>(replaced));
+        } else {
+            keep(c);
+        }
+    }
+    if (maxLength != 0 && kept.size() > maxLength)
+        kept.resize(maxLength);
+    std::string out;
+    out.reserve(kept.size() + 8);
+    AppendXmlEscaped(out, kept);
+    return out;
+}
+
+std::string PrepareOutputChunk(std::string_view text, bool ensureLineEnd, bool keepGermanLetters)
+{
+    std::string out;
+    out.reserve(text.size() + 2);
+    for (char ch : text) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        if (!keepGermanLetters && IsGermanLetter(c))
+            out += Transliteration(c);
+        else
+            out += ch;
+    }
+    if (ensureLineEnd && (out.empty() || out.back() != '\n'))
+        out += "\r\n";
+    return out;
+}
+
+std::string EncodeGermanLettersUtf8(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    AppendConvertedText(out, text, true);
+    return out;
+}
+
+void AppendConvertedText(std::string& out, std::string_view text, bool keepGermanLetters,
+                         bool dropCrBeforeLf, char next)
+{
+    // Copy runs of plain bytes in one go; only high bytes and (when asked) CRs need a look.
+    const char* data = text.data();
+    const std::size_t size = text.size();
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        unsigned char c = static_cast<unsigned char>(data[i]);
+        if (c < 0x80 && !(dropCrBeforeLf && c == '\r'))
+            continue;
+        if (c == '\r') {
+            char following = i + 1 < size ? data[i + 1] : next;
+            if (following != '\n')
+                continue;
+            out.append(data + start, i - start);
+            start = i + 1;
+            continue;
+        }
+        if (!IsGermanLetter(c))
+            continue;
+        out.append(data + start, i - start);
+        out += keepGermanLetters ? Utf8Pair(c) : Transliteration(c);
+        start = i + 1;
+    }
+    out.append(data + start, size - start);
+}

@@ -1,0 +1,262 @@
+#include <cryptopp/sha.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <regex>
+
+#include "SepaScenarios.h"
+#include "sepa/CDtaSepa.h"
+#include "support/TestSupport.h"
+
+namespace fs = std::filesystem;
+using namespace scenarios;
+
+namespace {
+
+struct Golden {
+    const char* fixture;
+    std::function<std::unique_ptr<CDtaSepa>()> build;
+};
+
+const Golden kGolden[] = {
+    {"credit_5.xml", [] { return CreditSmall(5); }},
+    {"credit_6.xml", [] { return CreditFull(6); }},
+    {"credit_7.xml", [] { return CreditSmall(7); }},
+    {"credit_8.xml", [] { return CreditSmall(8); }},
+    {"credit_9.xml", [] { return CreditTwoMessages(9); }},
+    {"credit_10.xml", [] { return CreditFull(10); }},
+    {"debit_5.xml", [] { return DebitSmall(5, 1); }},
+    {"debit_6.xml", [] { return DebitSmall(6, 2); }},
+    {"debit_7.xml", [] { return DebitSmall(7, 3); }},
+    {"debit_8.xml", [] { return DebitAmendments(8, 3); }},
+    {"debit_9.xml", [] { return DebitTwoMessages(9, 2); }},
+    {"debit_10.xml", [] { return DebitSmall(10, 1); }},
+};
+
+std::string Fixture(const std::string& name)
+{
+    return ReadFileText("data/" + name);
+}
+
+// Writes the file object into a fresh folder and returns the file's bytes.
+std::string WriteToText(CDtaSepa& file, ScriptedInteraction& interaction, int expectedResult = 1)
+{
+    TempDir dir;
+    file.interaction = &interaction;
+    int result = file.Write(dir.File("DTA00001.xml"), nullptr, 0);
+    EXPECT_EQ(result, expectedResult);
+    return fs::exists(dir.File("DTA00001.xml")) ? ReadFileText(dir.File("DTA00001.xml")) : "";
+}
+
+std::vector<std::string> FilesIn(const TempDir& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.Path()))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+// Every Document in the text with the schema file its namespace names.
+std::vector<std::pair<std::string, std::string>> Documents(const std::string& xml)
+{
+    std::vector<std::pair<std::string, std::string>> documents;
+    std::regex ns("xmlns=\"urn:iso:std:iso:20022:tech:xsd:(pain\\.[0-9.]+)\"");
+    for (std::size_t start = xml.find("<Document"); start != std::string::npos;
+         start = xml.find("<Document", start + 1)) {
+        std::size_t end = xml.find("</Document>", start) + std::string("</Document>").size();
+        std::string document = xml.substr(start, end - start);
+        std::smatch match;
+        std::regex_search(document, match, ns);
+        documents.emplace_back(document, match[1].str() + ".xsd");
+    }
+    return documents;
+}
+
+std::string Sha256Hex(const std::string& text)
+{
+    CryptoPP::SHA256 hash;
+    CryptoPP::byte digest[CryptoPP::SHA256::DIGESTSIZE];
+    hash.CalculateDigest(digest, reinterpret_cast<const CryptoPP::byte*>(text.data()), text.size());
+    std::string hex;
+    for (auto b : digest) {
+        char pair[3];
+        std::snprintf(pair, sizeof pair, "%02X", b);
+        hex += pair;
+    }
+    return hex;
+}
+
+}  // namespace
+
+TEST(SepaWrite, GoldenDocumentsMatchByteForByte)
+{
+    for (const auto& golden : kGolden) {
+        SCOPED_TRACE(golden.fixture);
+        auto file = golden.build();
+        ScriptedInteraction interaction;
+        std::string written = WriteToText(*file, interaction);
+        EXPECT_EQ(written, Fixture(golden.fixture));
+        EXPECT_TRUE(interaction.shown.empty());
+    }
+}
+
+TEST(SepaWrite, EveryDocumentIsSchemaValid)
+{
+    if (!XsdDir())
+        GTEST_SKIP() << "pain schemas not found beside the checkout";
+    for (const auto& golden : kGolden) {
+        SCOPED_TRACE(golden.fixture);
+        auto file = golden.build();
+        ScriptedInteraction interaction;
+        std::string written = WriteToText(*file, interaction);
+        auto documents = Documents(written);
+        ASSERT_EQ(documents.size(), static_cast<std::size_t>(file->messageCount));
+        for (const auto& [document, schema] : documents) {
+            // A plain document is validated as the file it is; a container's messages one by one.
+            const std::string& text = file->formatCode % 2 == 0 ? written : document;
+            EXPECT_EQ(ValidateXml(text, schema), "") << schema;
+        }
+    }
+}
+
+TEST(SepaWrite, WritingCompletesTheModel)
+{
+    auto plain = CreditFull(10);
+    ScriptedInteraction interaction;
+    WriteToText(*plain, interaction);
+    CPainNachricht& message = *plain->messages[0];
+    EXPECT_EQ(message.paymentInfos[0]->pmtInfId, "R1-DTCV202401310930001");
+    EXPECT_EQ(message.paymentInfos[1]->pmtInfId, "DTCV202401310930002");
+    for (const auto& block : message.paymentInfos) {
+        EXPECT_TRUE(block->xmlText.empty());
+        for (const auto& transaction : block->transactions)
+            EXPECT_TRUE(transaction->xmlText.empty());
+    }
+    EXPECT_TRUE(message.hashValue.empty());
+
+    auto container = DebitTwoMessages(9, 2);
+    std::string written = WriteToText(*container, interaction);
+    for (const auto& each : container->messages) {
+        ASSERT_EQ(each->hashValue.size(), 64u);
+        EXPECT_NE(written.find("<HashValue>" + each->hashValue + "</HashValue>"), std::string::npos);
+        CPaymentInf& block = *each->paymentInfos[0];
+        EXPECT_NE(block.xmlText.find(block.transactions[0]->xmlText), std::string::npos);
+        EXPECT_EQ(block.xmlText.rfind("\r\n        </PmtInf>"), block.xmlText.size() - 19);
+    }
+}
+
+TEST(SepaWrite, HashFollowsNoCrLf)
+{
+    // Values computed outside the program from the hand-written container: the first document
+    // with xmlns:xsi added, both trimmed, hashed with CR LF line ends.
+    auto file = DebitTwoMessages(9, 2);
+    file->noCrLf = 0;
+    ScriptedInteraction interaction;
+    std::string written = WriteToText(*file, interaction);
+    EXPECT_EQ(file->messages[0]->hashValue,
+              "2D5E9C7AFDFA1B72315566A168B5B2937FB4B1DE008B596453FB7B66B977BB58");
+    EXPECT_EQ(file->messages[1]->hashValue,
+              "0985C8E937BB57CABB26FDC8C94FC59140657423D6BDF90EFCC5DAFA48A6A33F");
+
+    // Apart from the two hash values the file is the golden one.
+    std::string expected = Fixture("debit_9.xml");
+    std::regex hashes("<HashValue>[0-9A-F]{64}</HashValue>");
+    EXPECT_EQ(std::regex_replace(written, hashes, "#"), std::regex_replace(expected, hashes, "#"));
+
+    // With NOCRLF (the default) the first hash is the one of the same text with LF line ends.
+    auto documents = Documents(expected);
+    std::string first = std::regex_replace(documents[0].first, std::regex("\r\n"), "\n");
+    first.insert(first.find('>'), " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"");
+    auto withDefault = DebitTwoMessages(9, 2);
+    WriteToText(*withDefault, interaction);
+    EXPECT_EQ(withDefault->messages[0]->hashValue, Sha256Hex(first));
+}
+
+TEST(SepaWrite, FailuresLeaveNoFileAndReportOnce)
+{
+    struct Case {
+        const char* what;
+        std::function<void(CDtaSepa&)> spoil;
+        const char* message;
+    };
+    const Case kCases[] = {
+        {"no transaction", [](CDtaSepa& f) { f.transactionCount = 0; },
+         "Keine SEPA Transaktionen verfügbar!"},
+        {"block without BIC", [](CDtaSepa& f) { f.messages[0]->paymentInfos[1]->bic.clear(); },
+         "BIC nicht vorhanden bzw. ermittelbar!"},
+        {"unknown format", [](CDtaSepa& f) { f.formatCode = 2; }, "Unbekanntes Ausgabeformat 2!"},
+    };
+    for (int formatCode : {9, 10}) {
+        for (const auto& c : kCases) {
+            SCOPED_TRACE(std::string(c.what) + " " + std::to_string(formatCode));
+            TempDir dir;
+            dir.Write("DTA00001.xml", "older file");
+            auto file = CreditFull(formatCode);
+            c.spoil(*file);
+            ScriptedInteraction interaction;
+            file->interaction = &interaction;
+            EXPECT_EQ(file->Write(dir.File("DTA00001.xml"), nullptr, 0), 0);
+            ASSERT_EQ(interaction.shown.size(), 1u);
+            EXPECT_EQ(interaction.shown[0], std::string("Fehler beim Erzeugen der XML Datei\n") + c.message);
+            EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"DTA00001.xml"});
+            EXPECT_EQ(ReadFileText(dir.File("DTA00001.xml")), "older file");
+        }
+    }
+
+    auto file = CreditSmall(8);
+    ScriptedInteraction interaction;
+    file->interaction = &interaction;
+    EXPECT_EQ(file->Write("/nonexistent-folder/DTA00001.xml", nullptr, 0), 0);
+    ASSERT_EQ(interaction.shown.size(), 1u);
+    EXPECT_EQ(interaction.shown[0].rfind("Fehler beim Erzeugen der XML Datei\n", 0), 0u);
+    EXPECT_NE(interaction.shown[0].find("/nonexistent-folder/DTA00001.xml"), std::string::npos);
+}
+
+TEST(SepaWrite, CancelAsksAndLeavesNothing)
+{
+    for (int formatCode : {9, 10}) {
+        SCOPED_TRACE(formatCode);
+        TempDir dir;
+        auto file = CreditFull(formatCode);
+        RecordingProgress progress;
+        progress.cancelAtPosition = 12;   // pressed after the second transaction (base 10)
+        ScriptedInteraction interaction;
+        interaction.answers = {Answer::Yes};
+        file->interaction = &interaction;
+        EXPECT_EQ(file->Write(dir.File("DTA00001.xml"), &progress, 10), -1);
+        EXPECT_EQ(interaction.asked, std::vector<std::string>{"Wollen Sie die Verarbeitung abbrechen?"});
+        EXPECT_EQ(progress.positions, (std::vector<std::int64_t>{11, 12}));
+        EXPECT_TRUE(interaction.shown.empty());
+        EXPECT_TRUE(FilesIn(dir).empty());
+    }
+
+    // Answering No goes on to the end and yields the complete document.
+    TempDir dir;
+    auto file = CreditFull(10);
+    RecordingProgress progress;
+    progress.cancelAtPosition = 1;
+    ScriptedInteraction interaction;
+    interaction.answers = {Answer::No};
+    file->interaction = &interaction;
+    EXPECT_EQ(file->Write(dir.File("DTA00001.xml"), &progress, 0), 1);
+    EXPECT_EQ(interaction.asked.size(), 1u);
+    EXPECT_EQ(progress.positions, (std::vector<std::int64_t>{1, 2, 3, 4}));
+    EXPECT_EQ(file->writtenCount, 4);
+    EXPECT_EQ(ReadFileText(dir.File("DTA00001.xml")), Fixture("credit_10.xml"));
+}
+
+TEST(SepaWrite, TransactionWithoutOwnerIsSkipped)
+{
+    auto file = CreditSmall(8);
+    CPaymentInf& block = *file->messages[0]->paymentInfos[0];
+    auto stray = std::make_unique<CSepaTrans>();
+    stray->name = "Niemand";
+    CSepaTrans* strayPointer = stray.get();
+    block.transactions.Add(std::move(stray));   // in the array, but never attached
+    EXPECT_EQ(file->WriteTransaction(*strayPointer), -1);
+    ScriptedInteraction interaction;
+    std::string written = WriteToText(*file, interaction);
+    EXPECT_EQ(written.find("Niemand"), std::string::npos);
+    EXPECT_NE(written.find("<NbOfTxs>2</NbOfTxs>"), std::string::npos);   // counted from the array
+}

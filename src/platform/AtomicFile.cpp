@@ -78,6 +78,10 @@ bool ReplaceFileContent(const std::string& requestedPath, const std::string& con
             ok = false;
         else
             ok = fchmod(fd, existing.st_mode & 07777) == 0;
+        // A shared file keeps its owner when an administrator writes it; others cannot
+        // change the owner and need not.
+        if (ok && fchown(fd, existing.st_uid, existing.st_gid) != 0 && geteuid() == 0)
+            ok = false;
     }
     ok = ok && WriteAll(fd, content) && fsync(fd) == 0;
     ok = (close(fd) == 0) && ok;

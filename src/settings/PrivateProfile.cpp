@@ -1,5 +1,6 @@
 #include "settings/PrivateProfile.h"
 
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdint>
@@ -73,6 +74,7 @@ void MakeLookupKey(std::string& out, std::string_view section, std::string_view 
 bool ParseDocument(const std::string& content, IniDocument& document)
 {
     document.SetQuotes(true);
+    document.SetSpaces(false);   // "key=value", as the Windows functions write it
     return document.LoadData(content) >= 0;
 }
 
@@ -92,6 +94,8 @@ std::shared_ptr<const CachedFile> Load(const std::string& path)
     char buffer[65536];
     for (;;) {
         ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
         if (got < 0)
             return nullptr;
         if (got == 0)
@@ -160,10 +164,12 @@ std::shared_ptr<const CachedFile> Current(const std::string& path)
     return entry.file;
 }
 
-void Forget(const std::string& path)
+// After our own write every entry goes: the same file may be cached under another spelling of
+// its path, and writes are rare enough that re-reading is cheap.
+void ForgetAll()
 {
     std::lock_guard lock(cacheMutex);
-    cache.erase(path);
+    cache.clear();
 }
 
 std::string CutTo(std::string_view text, std::size_t maxLength)
@@ -284,12 +290,11 @@ bool WritePrivateProfileString(const std::string& section, const std::string& ke
     // A file that came with Windows line ends keeps them.
     bool crlf = content.find("\r\n") != std::string::npos;
     bool written = ReplaceFileContent(path, WithLineEnds(output, crlf));
-    Forget(path);
+    ForgetAll();
     return written;
 }
 
 void RefreshPrivateProfileCache()
 {
-    std::lock_guard lock(cacheMutex);
-    cache.clear();
+    ForgetAll();
 }

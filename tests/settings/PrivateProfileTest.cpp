@@ -205,8 +205,12 @@ TEST(PrivateProfile, SeesExternalChangesAndOwnWrites)
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(GetPrivateProfileString("50010517", "BIC", "", path), "DEUTDEFFXXX");
 
+    // Our own write is seen at once, also under another spelling of the path.
+    const std::string samePath = dir.Path().string() + "/./Orbelin.INI";
+    EXPECT_EQ(GetPrivateProfileString("50010517", "BIC", "", samePath), "DEUTDEFFXXX");
     ASSERT_TRUE(WritePrivateProfileString("50010517", "BIC", "MARKDEFFXXX", path));
     EXPECT_EQ(GetPrivateProfileString("50010517", "BIC", "", path), "MARKDEFFXXX");
+    EXPECT_EQ(GetPrivateProfileString("50010517", "BIC", "", samePath), "MARKDEFFXXX");
 
     fs::remove(path);
     RefreshPrivateProfileCache();

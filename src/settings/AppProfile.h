@@ -1,0 +1,49 @@
+#pragma once
+#include <string>
+
+#include "settings/Options.h"
+
+// The application profile: the user's options of the main dialog and of the program, sections
+// SETTINGS and SEPACONT. On Linux an INI file in the user's configuration folder
+// ($XDG_CONFIG_HOME/Halvoric/Orbelin/Orbelin.conf); every value is written when it changes.
+class CAppProfile {
+public:
+    explicit CAppProfile(std::string path) : path_(std::move(path)) {}
+    // The per-user file; empty when the user has no configuration folder.
+    static std::string DefaultPath();
+    const std::string& Path() const { return path_; }
+
+    // The stored 32-bit integer; defaultValue when missing or not an integer.
+    int GetProfileInt(const std::string& section, const std::string& key, int defaultValue) const;
+    std::string GetProfileString(const std::string& section, const std::string& key,
+                                 const std::string& defaultValue = {}) const;
+    // Create folder, file, section and key as needed; false when the file could not be written.
+    bool WriteProfileInt(const std::string& section, const std::string& key, int value);
+    bool WriteProfileString(const std::string& section, const std::string& key, const std::string& value);
+
+    // SETTINGS/XMLPATH: output folder of the SEPA files.
+    std::string GetOutputFolder() const { return GetProfileString("SETTINGS", "XMLPATH"); }
+    bool SetOutputFolder(const std::string& folder) { return WriteProfileString("SETTINGS", "XMLPATH", folder); }
+    // SETTINGS/MANDATEFILE: the mandate file imported last.
+    std::string GetMandateFile() const { return GetProfileString("SETTINGS", "MANDATEFILE"); }
+    bool SetMandateFile(const std::string& path) { return WriteProfileString("SETTINGS", "MANDATEFILE", path); }
+    // SETTINGS/FORMAT: the delivery form last used, as stored (default 2).
+    int GetDeliveryForm() const { return GetProfileInt("SETTINGS", "FORMAT", static_cast<int>(DeliveryForm::Standard)); }
+    bool SetDeliveryForm(DeliveryForm form) { return WriteProfileInt("SETTINGS", "FORMAT", static_cast<int>(form)); }
+    // SETTINGS/USEVWZ: match mandates also by the first remittance line (default off).
+    bool GetUseFirstRemittanceLine() const { return GetProfileInt("SETTINGS", "USEVWZ", 0) != 0; }
+    bool SetUseFirstRemittanceLine(bool use) { return WriteProfileInt("SETTINGS", "USEVWZ", use ? 1 : 0); }
+    // SETTINGS/UPDATE: look for a new version at start-up (default on).
+    bool GetOnlineUpdate() const { return GetProfileInt("SETTINGS", "UPDATE", 1) != 0; }
+    bool SetOnlineUpdate(bool check) { return WriteProfileInt("SETTINGS", "UPDATE", check ? 1 : 0); }
+    // SEPACONT/NOCRLF: hash container messages with LF line ends (default on); never written.
+    bool GetHashWithoutCr() const { return GetProfileInt("SEPACONT", "NOCRLF", 1) != 0; }
+
+private:
+    std::string path_;
+};
+
+// The profile of this process: bound to DefaultPath() on first use unless bound before.
+CAppProfile& ApplicationProfile();
+// Binds the process's profile to another file (tests, the command line's --profile).
+void BindApplicationProfile(const std::string& path);

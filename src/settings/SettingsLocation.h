@@ -1,0 +1,51 @@
+#pragma once
+#include <string>
+
+#include "platform/Registry.h"
+#include "settings/AppProfile.h"
+
+// Where the settings file "Orbelin.INI" lives, and taking over the places of earlier editions.
+
+// The folders the decision depends on; FromSystem() asks the platform.
+struct SettingsPlaces {
+    std::string commonFolder;     // shared application data; empty = unavailable
+    std::string programFolder;    // folder of the program file, with its trailing slash
+    std::string userDataFolder;   // the user's data folder (XDG), for the Linux fallback
+    std::string overrideFolder;   // $ORBELIN_SETTINGS_DIR: use this folder, decide nothing
+
+    static SettingsPlaces FromSystem();
+};
+
+struct SettingsLocation {
+    std::string settingsFolder;     // the shared settings folder; empty when unavailable
+    std::string settingsFilePath;   // the settings file to use
+    std::string formatIniPath;      // FORMAT.INI, found by the same rule
+    bool userFallback = false;      // true: neither shared nor program folder could be written
+};
+
+// commonFolder + "/Halvoric/Orbelin", created on first use, taking over the settings file of an
+// earlier edition; empty when the folders cannot be created.
+std::string SettleSettingsFolder(const std::string& commonFolder);
+
+// The settings file in settingsFolder, else next to the program; when that folder cannot be
+// written and holds no settings file, one in the user's data folder + "/Halvoric/Orbelin".
+SettingsLocation LocateSettingsFile(const std::string& settingsFolder, const SettingsPlaces& places);
+
+// When the profile file does not exist yet, fills it from the profile key of the registry store
+// (after TakeOverRegistrySettings moved an old edition's key there). Returns the number of
+// values taken.
+int ImportRegistryProfile(CRegistry& registry, CAppProfile& profile);
+
+// Everything start-up does about settings, once per process: settles the settings folder, takes
+// over the old registry key, and makes the result the process's settings file path.
+// $ORBELIN_SETTINGS_DIR, when set, names the folder of the settings file directly (tests, the
+// command line, portable installs); nothing is taken over then.
+SettingsLocation SettleSettingsAtStartUp();
+SettingsLocation SettleSettingsAtStartUp(const SettingsPlaces& places, CRegistry* registry,
+                                         CAppProfile& profile);
+
+// The settings file of this process; empty until start-up settled it. Readers treat an empty
+// path as "no settings" and use their defaults.
+std::string SettingsFilePath();
+std::string FormatIniPath();
+void SetSettingsLocation(const SettingsLocation& location);

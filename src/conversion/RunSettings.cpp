@@ -1,63 +1,34 @@
 #include "conversion/RunSettings.h"
 
-#include <cstdlib>
-#include <filesystem>
-
+#include "settings/AppProfile.h"
+#include "settings/Options.h"
 #include "settings/PrivateProfile.h"
-
-namespace {
-
-namespace fs = std::filesystem;
-
-std::string EnvironmentOr(const char* name, const std::string& fallback)
-{
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0' ? std::string(value) : fallback;
-}
-
-std::string Home()
-{
-    return EnvironmentOr("HOME", ".");
-}
-
-// The folder is made on first use; a folder that cannot be made leaves writes failing silently.
-std::string InFolder(const fs::path& folder, const char* file)
-{
-    std::error_code ignored;
-    fs::create_directories(folder, ignored);
-    return (folder / file).string();
-}
-
-std::string ProfilePath()
-{
-    fs::path folder = fs::path(EnvironmentOr("XDG_CONFIG_HOME", Home() + "/.config")) / "Halvoric" / "Orbelin";
-    return InFolder(folder, "profile.ini");
-}
-
-}  // namespace
+#include "settings/SettingsLocation.h"
 
 std::string RunSettingsFilePath()
 {
-    const char* common = std::getenv("ORBELIN_COMMON_APPDATA");
-    fs::path folder = common != nullptr && *common != '\0'
-                          ? fs::path(common) / "Halvoric" / "Orbelin"
-                          : fs::path(EnvironmentOr("XDG_DATA_HOME", Home() + "/.local/share")) / "Halvoric" / "Orbelin";
-    return InFolder(folder, "Orbelin.INI");
+    static const std::string path = SettleSettingsAtStartUp().settingsFilePath;
+    return path;
 }
 
 void StoreOutputFolder(const std::string& folder)
 {
-    WritePrivateProfileString("SETTINGS", "XMLPATH", folder, ProfilePath());
+    ApplicationProfile().SetOutputFolder(folder);
 }
 
 void StoreDeliveryForm(int deliveryForm)
 {
-    WritePrivateProfileString("SETTINGS", "FORMAT", std::to_string(deliveryForm), ProfilePath());
+    ApplicationProfile().SetDeliveryForm(static_cast<DeliveryForm>(deliveryForm));
 }
 
 void StoreUseFirstRemittanceLine(bool on)
 {
-    WritePrivateProfileString("SETTINGS", "USEVWZ", on ? "1" : "0", ProfilePath());
+    ApplicationProfile().SetUseFirstRemittanceLine(on);
+}
+
+void StoreMandateFile(const std::string& path)
+{
+    ApplicationProfile().SetMandateFile(path);
 }
 
 std::string ReadStoredCreditorId(const std::string& settingsFilePath, const std::string& partyKey)
@@ -69,32 +40,27 @@ std::string ReadStoredCreditorId(const std::string& settingsFilePath, const std:
 
 void StoreCreditorId(const std::string& settingsFilePath, const std::string& partyKey, const std::string& creditorId)
 {
+    // A settings file that cannot be written only means the next run asks again.
     if (!settingsFilePath.empty())
         WritePrivateProfileString("CREDIT", partyKey, creditorId, settingsFilePath);
 }
 
 int ContainerNoCrLf()
 {
-    return GetPrivateProfileInt("SEPACONT", "NOCRLF", 1, ProfilePath());
+    return ApplicationProfile().GetHashWithoutCr() ? 1 : 0;
 }
 
 std::string StoredOutputFolder()
 {
-    return GetPrivateProfileString("SETTINGS", "XMLPATH", "", ProfilePath());
+    return ApplicationProfile().GetOutputFolder();
 }
 
 int StoredDeliveryForm()
 {
-    int form = GetPrivateProfileInt("SETTINGS", "FORMAT", 2, ProfilePath());
-    return form == 1 ? 1 : 2;
+    return static_cast<int>(DeliveryFormAtDialogStart(ApplicationProfile().GetDeliveryForm()));
 }
 
 bool StoredUseFirstRemittanceLine()
 {
-    return GetPrivateProfileInt("SETTINGS", "USEVWZ", 0, ProfilePath()) != 0;
-}
-
-void StoreMandateFile(const std::string& path)
-{
-    WritePrivateProfileString("SETTINGS", "MANDATEFILE", path, ProfilePath());
+    return ApplicationProfile().GetUseFirstRemittanceLine();
 }

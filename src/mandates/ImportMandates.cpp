@@ -6,6 +6,7 @@
 
 #include "conversion/RunSettings.h"
 #include "settings/PrivateProfile.h"
+#include "settings/SettingsLocation.h"
 #include "ui/IRunInteraction.h"
 
 namespace {
@@ -217,16 +218,11 @@ int ImportMandateFile(MandateList& mandates, const std::string& path, std::strin
     return 1;
 }
 
-std::string FormatIniPath()
-{
-    std::string settingsFile = RunSettingsFilePath();
-    return settingsFile.substr(0, settingsFile.rfind('/') + 1) + "FORMAT.INI";
-}
-
 int ImportMandates(MandateList& mandates, const std::string& path, std::string& message,
                    IRunInteraction& interaction)
 {
     int added = 0;
+    RunSettingsFilePath();   // settles where the settings, and so FORMAT.INI, live
     int result = ImportMandateFile(mandates, path, message, interaction, FormatIniPath(), added);
     if (result == 1 && added > 0)
         StoreMandateFile(path);

@@ -37,9 +37,6 @@ int ReadImportFormat(ImportFormat& format, const std::string& formatIniPath);
 int ImportMandateFile(MandateList& mandates, const std::string& path, std::string& message,
                       IRunInteraction& interaction, const std::string& formatIniPath, int& addedCount);
 
-// Where FORMAT.INI is looked for: the settings folder, else the program's folder.
-std::string FormatIniPath();
-
 // The import as the main window starts it: FORMAT.INI from its usual place, and MANDATEFILE
 // remembers the file when at least one mandate was added.
 int ImportMandates(MandateList& mandates, const std::string& path, std::string& message,

@@ -71,4 +71,4 @@ private:
     std::string convertBuffer_;
 };
 
-using CApCDtaSepa = OwningArray<CDtaSepa>;
+using CApCDtaSepa = OwningPointerArray<CDtaSepa>;

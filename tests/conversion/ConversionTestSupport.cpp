@@ -1,14 +1,17 @@
 #include "ConversionTestSupport.h"
 
 #include "conversion/RunSettings.h"
+#include "settings/AppProfile.h"
 
 void ConversionFixture::SetUp()
 {
     setenv("XDG_CONFIG_HOME", dir.File("config").c_str(), 1);
     setenv("ORBELIN_COMMON_APPDATA", dir.File("common").c_str(), 1);
+    BindApplicationProfile(dir.File("config") + "/Orbelin.conf");
     outputFolder = dir.File("out");
     std::filesystem::create_directories(outputFolder);
-    settingsFile = RunSettingsFilePath();
+    std::filesystem::create_directories(dir.File("settings"));
+    settingsFile = dir.File("settings") + "/Orbelin.INI";
 }
 
 void ConversionFixture::TearDown()

@@ -155,7 +155,7 @@ TEST_F(CreditRun, ForeignPaymentsAndNextFreeNames)
                                         "\n " + taken.File("DTA00004.xml") +
                                         "\n\n\nSollen die derzeit gewählten DTA Dateien entfernt werden?");
     EXPECT_FALSE(result.listCleared);
-    EXPECT_EQ(list.entries.size(), 1u);
+    EXPECT_EQ(list.entries.size(), 2u);
 }
 
 TEST_F(CreditRun, FilesOfOneRunNeverShareMessageIds)

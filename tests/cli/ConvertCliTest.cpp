@@ -17,8 +17,9 @@ protected:
     void SetUp() override
     {
         std::filesystem::create_directories(dir.File("out"));
-        environment = {"XDG_CONFIG_HOME=" + dir.File("config"), "ORBELIN_COMMON_APPDATA=" + dir.File("common"),
-                       "TZ=Europe/Berlin"};
+        std::filesystem::create_directories(dir.File("common"));
+        environment = {"XDG_CONFIG_HOME=" + dir.File("config"), "XDG_DATA_HOME=" + dir.File("data"),
+                       "ORBELIN_COMMON_APPDATA=" + dir.File("common"), "TZ=Europe/Berlin"};
     }
     CliResult Convert(std::vector<std::string> arguments)
     {

@@ -158,7 +158,7 @@ std::string NotDtaMessage(const std::string& path)
 }
 
 // Reads one file and shows it; on failure returns the message for stderr.
-bool ShowFile(const std::string& path, bool json, Json& jsonFiles, std::string& message)
+bool ShowFile(const std::string& path, bool json, Json& jsonFiles, bool& printedBefore, std::string& message)
 {
     std::string openError;
     DtaFileType type = DetectDtaFileTypeOfFile(path, &openError);
@@ -177,8 +177,9 @@ bool ShowFile(const std::string& path, bool json, Json& jsonFiles, std::string& 
             entry.update(data);
             jsonFiles.push_back(entry);
         } else {
-            std::cout << "Datei: " << path << "\n";
+            std::cout << (printedBefore ? "\n" : "") << "Datei: " << path << "\n";
             print();
+            printedBefore = true;
         }
     };
     try {
@@ -208,13 +209,10 @@ int RunInfo(const std::vector<std::string>& paths, bool json)
 {
     Json jsonFiles = Json::array();
     bool allRead = true;
-    bool first = true;
+    bool printedBefore = false;
     for (const auto& path : paths) {
-        if (!json && !first)
-            std::cout << "\n";
-        first = false;
         std::string message;
-        if (!ShowFile(path, json, jsonFiles, message)) {
+        if (!ShowFile(path, json, jsonFiles, printedBefore, message)) {
             allRead = false;
             PrintMessage(message);
             if (json)

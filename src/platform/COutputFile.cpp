@@ -56,6 +56,7 @@ void COutputFile::Create(const std::string& path)
     if (descriptor_ < 0)
         Fail("Datei konnte nicht erstellt werden: ", errno);
     temporaryPath_ = pattern;
+    position_ = 0;
     // mkstemp makes the file private; an output file gets the usual permissions.
     mode_t mask = umask(0);
     umask(mask);
@@ -67,6 +68,7 @@ void COutputFile::Write(std::string_view text)
 {
     if (descriptor_ < 0)
         Fail("Fehler beim Schreiben der Datei: ", EBADF);
+    position_ += static_cast<std::int64_t>(text.size());
     if (buffer_.size() + text.size() > kBufferSize) {
         Flush();
         if (text.size() >= kBufferSize) {
@@ -75,6 +77,26 @@ void COutputFile::Write(std::string_view text)
         }
     }
     buffer_.append(text);
+}
+
+void COutputFile::Overwrite(std::int64_t offset, std::string_view text)
+{
+    if (descriptor_ < 0 || offset < 0 || offset + static_cast<std::int64_t>(text.size()) > position_)
+        Fail("Fehler beim Schreiben der Datei: ", EINVAL);
+    Flush();
+    const char* data = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        ssize_t written = ::pwrite(descriptor_, data, left, offset);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            Fail("Fehler beim Schreiben der Datei: ", errno);
+        }
+        data += written;
+        offset += written;
+        left -= static_cast<std::size_t>(written);
+    }
 }
 
 void COutputFile::Flush()

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,9 @@ public:
     void Create(const std::string& path);
     bool IsOpen() const { return descriptor_ >= 0; }
     void Write(std::string_view text);
+    // Bytes written so far; Overwrite replaces earlier bytes (a value known only later).
+    std::int64_t GetPosition() const { return position_; }
+    void Overwrite(std::int64_t offset, std::string_view text);
     void Commit();    // flushes, syncs and renames to the final name
     void Discard();   // never throws
 
@@ -33,4 +37,5 @@ private:
     std::string path_;
     std::string temporaryPath_;
     std::string buffer_;
+    std::int64_t position_ = 0;
 };

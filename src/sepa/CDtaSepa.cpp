@@ -83,6 +83,7 @@ int CDtaSepa::Write(const std::string& path, IProgress* progress, std::int64_t b
         else
             ProducePlain(cancelled);
         outputFile = nullptr;
+        ReleaseBuffers();
         if (cancelled) {
             file.Discard();
             return -1;
@@ -95,12 +96,14 @@ int CDtaSepa::Write(const std::string& path, IProgress* progress, std::int64_t b
         failure = "Nicht genügend Arbeitsspeicher.";
     } catch (const std::exception& error) {
         failure = error.what();
+    } catch (...) {
+        // Whatever else is thrown still ends in the failure box, never in the caller.
+        failure = "Unbekannter Fehler.";
     }
     // The failure is reported here and goes no further; the partial file is removed.
     outputFile = nullptr;
     file.Discard();
-    outputText.clear();
-    outputText.shrink_to_fit();
+    ReleaseBuffers();
     if (interaction != nullptr)
         interaction->Show("Fehler beim Erzeugen der XML Datei\n" + failure);
     return 0;
@@ -111,68 +114,81 @@ void CDtaSepa::ProducePlain(bool& cancelled)
     outputFile->Write(kXmlDeclaration);
     if (!messages.IsEmpty() && messages[0] != nullptr)
         WriteDocument(*messages[0], cancelled);
-    pieceBuffer_.clear();
-    pieceBuffer_.shrink_to_fit();
-    convertBuffer_.clear();
-    convertBuffer_.shrink_to_fit();
 }
 
 void CDtaSepa::ProduceContainer(bool& cancelled)
 {
     const bool keepGermanLetters = UsesExtendedCharacterSet(formatCode);
-    const bool dropCr = noCrLf != 0;
     const std::string element = debitKind == 0 ? "MsgPain001" : "MsgPain008";
     const std::string schema(ContainerSchemaName(formatCode));
     const std::string urn = "urn:conxml:xsd:" + schema;
 
-    outputText.assign(kXmlDeclaration);
+    // The container goes to the file as it is produced, like a plain document. A message's
+    // hash precedes its document, so its place is held by 64 characters and filled in once
+    // the document has passed through the hash.
+    outputFile->Write(kXmlDeclaration);
     bool first = true;
     for (const auto& message : messages) {
         if (!message)
             continue;
-        if (!first)
-            outputText += "\r\n  <" + element + ">\r\n";
-        std::string document = WriteDocument(*message, cancelled);
-        if (cancelled)
-            break;
+        outputText.clear();
         if (first) {
             DateTime now = containerTime.IsValid() ? containerTime : DateTime::Now();
             outputText += "<conxml xmlns=\"" + urn + "\" xmlns:xsi=\"" +
                           std::string(kXsiNamespace) + "\" xsi:schemaLocation=\"" + urn + " " +
                           schema + ".xsd\">\r\n  <CreDtTm>" +
-                          ToUtc(now).Format("%Y-%m-%dT%H:%M:%SZ") + "</CreDtTm>\r\n  <" +
-                          element + ">\r\n";
+                          ToUtc(now).Format("%Y-%m-%dT%H:%M:%SZ") + "</CreDtTm>\r\n";
+        } else {
+            outputText += "\r\n";
         }
+        // The first message's hash lines sit one level deeper than those of the others.
+        const std::string indent = first ? "    " : "  ";
+        outputText += "  <" + element + ">\r\n" + indent + "<HashValue>";
+        const std::int64_t hashOffset =
+            outputFile->GetPosition() + static_cast<std::int64_t>(outputText.size());
+        outputText += std::string(64, '0') + "</HashValue>\r\n" + indent +
+                      "<HashAlgorithm>SHA256</HashAlgorithm>\r\n";
+        WriteConverted(outputText, keepGermanLetters);
+
         // The first message is hashed as the stand-alone document it would be, with its own
-        // xmlns:xsi; its hash lines sit one level deeper than those of the further messages.
-        std::string hash = ComputeMessageHash(document, keepGermanLetters, first, dropCr);
-        if (hash.size() == 64) {
-            const char* indent = first ? "    " : "  ";
-            message->hashValue = hash;
-            outputText += indent + ("<HashValue>" + hash + "</HashValue>\r\n") + indent +
-                          "<HashAlgorithm>SHA256</HashAlgorithm>\r\n";
+        // xmlns:xsi declaration.
+        CMessageHasher hasher(keepGermanLetters, first, noCrLf != 0);
+        documentHasher_ = &hasher;
+        try {
+            ProduceDocument(*message, cancelled);
+        } catch (...) {
+            documentHasher_ = nullptr;
+            throw;
         }
-        outputText += document;
-        outputText += "\r\n  </" + element + ">";
+        documentHasher_ = nullptr;
+        if (cancelled)
+            return;   // the file is discarded, so the rest of the container does not matter
+        std::string hash = hasher.Finish();
+        if (hash.size() != 64)
+            throw CHvException("Der Hashwert der Nachricht konnte nicht berechnet werden!");
+        message->hashValue = hash;
+        outputFile->Overwrite(hashOffset, hash);
+        outputFile->Write("\r\n  </" + element + ">");
         first = false;
     }
-    if (cancelled) {
-        outputText.clear();
-        return;
-    }
     if (!first)
-        outputText += "\r\n</conxml>";
+        outputFile->Write("\r\n</conxml>\r\n");
+}
 
-    // Converted and written in slices: the container is never held twice.
-    std::string converted;
-    for (std::size_t offset = 0; offset < outputText.size(); offset += kWriteSlice) {
-        converted.clear();
-        AppendConvertedText(converted, std::string_view(outputText).substr(offset, kWriteSlice),
-                            keepGermanLetters);
-        outputFile->Write(converted);
+void CDtaSepa::WriteConverted(std::string_view text, bool keepGermanLetters)
+{
+    // In slices, so that a large document is never held twice.
+    for (std::size_t offset = 0; offset < text.size(); offset += kWriteSlice) {
+        convertBuffer_.clear();
+        AppendConvertedText(convertBuffer_, text.substr(offset, kWriteSlice), keepGermanLetters);
+        outputFile->Write(convertBuffer_);
     }
-    if (outputText.empty() || outputText.back() != '\n')
-        outputFile->Write("\r\n");
-    outputText.clear();
-    outputText.shrink_to_fit();
+}
+
+void CDtaSepa::ReleaseBuffers()
+{
+    for (std::string* buffer : {&outputText, &pieceBuffer_, &convertBuffer_}) {
+        buffer->clear();
+        buffer->shrink_to_fit();
+    }
 }

@@ -8,6 +8,7 @@
 #include "sepa/SepaModel.h"
 
 class COutputFile;
+class CMessageHasher;
 
 // One SEPA output file: a plain pain document with one message, or a container with several
 // (formatCode odd). Owns its messages. Write produces the file in one go; see Write.
@@ -33,7 +34,8 @@ public:
     CPainNachricht* AddMessage(std::unique_ptr<CPainNachricht> message);
 
     // The document of one message. Plain form: written to outputFile piece by piece, returns an
-    // empty text. Container form: returned whole. Sets `cancelled` when the user stops.
+    // empty text. Container form: returned whole (Write itself streams it into the container).
+    // Sets `cancelled` when the user stops.
     std::string WriteDocument(CPainNachricht& message, bool& cancelled);
     // One block with its transactions; false when the user cancelled during a transaction.
     // Throws CHvException when the block has no BIC.
@@ -50,7 +52,7 @@ public:
     int transactionCount = 0;
     CApCPain messages;
     COutputFile* outputFile = nullptr;   // only while Write runs
-    std::string outputText;
+    std::string outputText;        // the container lines between two documents
 
     // SEPACONT/NOCRLF of the application profile, set by the caller before Write: non-zero
     // hashes container messages with LF line ends, 0 with CR LF.
@@ -60,15 +62,23 @@ public:
     DateTime containerTime;
 
 private:
+    // Walks the message and hands each piece to Deliver.
+    void ProduceDocument(CPainNachricht& message, bool& cancelled);
     void ProducePlain(bool& cancelled);
     void ProduceContainer(bool& cancelled);
     // Sends one piece of a plain document to the file, converted for the format.
-    void EmitPiece(std::string_view piece, bool ensureLineEnd);
+    // Where every piece of a document goes: collected (WriteDocument of a container), or
+    // converted into the file and, inside a container, through the message's hash.
+    void Deliver(std::string_view piece, bool ensureLineEnd);
+    void WriteConverted(std::string_view text, bool keepGermanLetters);
     bool CountAndCheckCancel();
+    void ReleaseBuffers();
     int IndentBase() const;
 
-    std::string pieceBuffer_;      // plain form: the one piece held in memory
+    std::string pieceBuffer_;      // the one piece held in memory
     std::string convertBuffer_;
+    std::string* collectedDocument_ = nullptr;
+    CMessageHasher* documentHasher_ = nullptr;
 };
 
 using CApCDtaSepa = OwningPointerArray<CDtaSepa>;

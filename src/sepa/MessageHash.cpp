@@ -9,56 +9,100 @@
 namespace {
 
 constexpr std::size_t kSlice = 1 << 16;
+// Converting letters neither adds nor removes white space, so trimming the unconverted text
+// trims the converted one.
+constexpr std::string_view kWhiteSpace = " \t\r\n\v\f";
 
-// Feeds the converted form of `part` to the hash in slices, so a large message never needs a
-// second full copy in memory.
-void Feed(CryptoPP::SHA256& hash, std::string& buffer, std::string_view part, char next,
-          bool keepGermanLetters, bool dropCrBeforeLf)
+}  // namespace
+
+struct CMessageHasher::State {
+    CryptoPP::SHA256 hash;
+};
+
+CMessageHasher::CMessageHasher(bool keepGermanLetters, bool insertXsiNamespace, bool dropCrBeforeLf)
+    : state_(std::make_unique<State>()),
+      keepGermanLetters_(keepGermanLetters),
+      insertXsiNamespace_(insertXsiNamespace),
+      dropCrBeforeLf_(dropCrBeforeLf)
 {
-    for (std::size_t offset = 0; offset < part.size(); offset += kSlice) {
-        std::string_view slice = part.substr(offset, kSlice);
-        char after = offset + kSlice < part.size() ? part[offset + kSlice] : next;
-        buffer.clear();
-        AppendConvertedText(buffer, slice, keepGermanLetters, dropCrBeforeLf, after);
-        hash.Update(reinterpret_cast<const CryptoPP::byte*>(buffer.data()), buffer.size());
+}
+
+CMessageHasher::~CMessageHasher() = default;
+
+void CMessageHasher::Feed(std::string_view text, char next)
+{
+    for (std::size_t offset = 0; offset < text.size(); offset += kSlice) {
+        std::string_view slice = text.substr(offset, kSlice);
+        char after = offset + kSlice < text.size() ? text[offset + kSlice] : next;
+        buffer_.clear();
+        AppendConvertedText(buffer_, slice, keepGermanLetters_, dropCrBeforeLf_, after);
+        try {
+            state_->hash.Update(reinterpret_cast<const CryptoPP::byte*>(buffer_.data()),
+                                buffer_.size());
+        } catch (const CryptoPP::Exception&) {
+            // Reported by Finish as an empty hash.
+            failed_ = true;
+        }
     }
 }
 
-}  // namespace
+void CMessageHasher::Add(std::string_view piece)
+{
+    if (!started_) {
+        std::size_t first = piece.find_first_not_of(kWhiteSpace);
+        if (first == std::string_view::npos)
+            return;
+        piece.remove_prefix(first);
+        started_ = true;
+    }
+    std::size_t last = piece.find_last_not_of(kWhiteSpace);
+    if (last == std::string_view::npos) {
+        pending_ += piece;
+        return;
+    }
+    std::string_view content = piece.substr(0, last + 1);
+    if (!pending_.empty()) {
+        Feed(pending_, content.front());
+        pending_.clear();
+    }
+    if (insertXsiNamespace_) {
+        std::size_t tagEnd = content.find('>');
+        if (tagEnd != std::string_view::npos) {
+            const std::string declaration = " xmlns:xsi=\"" + std::string(kXsiNamespace) + "\"";
+            Feed(content.substr(0, tagEnd), ' ');
+            Feed(declaration, '>');
+            content.remove_prefix(tagEnd);
+            insertXsiNamespace_ = false;
+        }
+    }
+    // The content ends with a character that is no white space, so no CR waits for its LF.
+    Feed(content, '\0');
+    pending_ = piece.substr(last + 1);
+}
+
+std::string CMessageHasher::Finish()
+{
+    CryptoPP::byte digest[CryptoPP::SHA256::DIGESTSIZE];
+    try {
+        state_->hash.Final(digest);
+    } catch (const CryptoPP::Exception&) {
+        failed_ = true;
+    }
+    if (failed_)
+        return {};
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string hex;
+    for (CryptoPP::byte b : digest) {
+        hex += kHex[b >> 4];
+        hex += kHex[b & 0x0F];
+    }
+    return hex;
+}
 
 std::string ComputeMessageHash(std::string_view document, bool keepGermanLetters,
                                bool insertXsiNamespace, bool dropCrBeforeLf)
 {
-    // Converting letters neither adds nor removes white space, so trimming first is the same.
-    constexpr std::string_view kWhiteSpace = " \t\r\n\v\f";
-    std::size_t first = document.find_first_not_of(kWhiteSpace);
-    std::string_view body;
-    if (first != std::string_view::npos)
-        body = document.substr(first, document.find_last_not_of(kWhiteSpace) + 1 - first);
-
-    try {
-        CryptoPP::SHA256 hash;
-        std::string buffer;
-        std::size_t tagEnd = insertXsiNamespace ? body.find('>') : std::string_view::npos;
-        if (tagEnd == std::string_view::npos) {
-            Feed(hash, buffer, body, '\0', keepGermanLetters, dropCrBeforeLf);
-        } else {
-            const std::string declaration = " xmlns:xsi=\"" + std::string(kXsiNamespace) + "\"";
-            Feed(hash, buffer, body.substr(0, tagEnd), ' ', keepGermanLetters, dropCrBeforeLf);
-            Feed(hash, buffer, declaration, '>', keepGermanLetters, dropCrBeforeLf);
-            Feed(hash, buffer, body.substr(tagEnd), '\0', keepGermanLetters, dropCrBeforeLf);
-        }
-        CryptoPP::byte digest[CryptoPP::SHA256::DIGESTSIZE];
-        hash.Final(digest);
-        static const char kHex[] = "0123456789ABCDEF";
-        std::string hex;
-        for (CryptoPP::byte b : digest) {
-            hex += kHex[b >> 4];
-            hex += kHex[b & 0x0F];
-        }
-        return hex;
-    } catch (const CryptoPP::Exception&) {
-        // A message without hash is still written, only without HashValue and HashAlgorithm.
-        return {};
-    }
+    CMessageHasher hasher(keepGermanLetters, insertXsiNamespace, dropCrBeforeLf);
+    hasher.Add(document);
+    return hasher.Finish();
 }

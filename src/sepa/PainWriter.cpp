@@ -6,6 +6,7 @@
 #include "platform/COutputFile.h"
 #include "sepa/CDtaSepa.h"
 #include "sepa/FormatCode.h"
+#include "sepa/MessageHash.h"
 #include "sepa/SepaText.h"
 #include "sepa/ToUtc.h"
 #include "ui/CHvException.h"
@@ -160,13 +161,18 @@ int CDtaSepa::IndentBase() const
     return IsContainerForm(formatCode) ? 4 : 0;
 }
 
-void CDtaSepa::EmitPiece(std::string_view piece, bool ensureLineEnd)
+void CDtaSepa::Deliver(std::string_view piece, bool ensureLineEnd)
 {
-    convertBuffer_.clear();
-    AppendConvertedText(convertBuffer_, piece, UsesExtendedCharacterSet(formatCode));
-    if (ensureLineEnd && (convertBuffer_.empty() || convertBuffer_.back() != '\n'))
-        convertBuffer_ += "\r\n";
-    outputFile->Write(convertBuffer_);
+    if (collectedDocument_ != nullptr) {
+        collectedDocument_->append(piece);
+        return;
+    }
+    WriteConverted(piece, UsesExtendedCharacterSet(formatCode));
+    if (documentHasher_ != nullptr)
+        documentHasher_->Add(piece);
+    // Converting never changes a line end, so the piece itself tells whether one is missing.
+    if (ensureLineEnd && (piece.empty() || piece.back() != '\n'))
+        outputFile->Write("\r\n");
 }
 
 bool CDtaSepa::CountAndCheckCancel()
@@ -185,13 +191,30 @@ bool CDtaSepa::CountAndCheckCancel()
 
 std::string CDtaSepa::WriteDocument(CPainNachricht& message, bool& cancelled)
 {
+    std::string document;
+    if (!IsContainerForm(formatCode)) {
+        ProduceDocument(message, cancelled);
+        return document;
+    }
+    collectedDocument_ = &document;
+    try {
+        ProduceDocument(message, cancelled);
+    } catch (...) {
+        collectedDocument_ = nullptr;
+        throw;
+    }
+    collectedDocument_ = nullptr;
+    return document;
+}
+
+void CDtaSepa::ProduceDocument(CPainNachricht& message, bool& cancelled)
+{
     const bool container = IsContainerForm(formatCode);
     const bool debit = message.isDirectDebit != 0;
     const bool extended = UsesExtendedCharacterSet(formatCode);
     const int base = IndentBase();
 
-    std::string document;
-    std::string& text = container ? document : pieceBuffer_;
+    std::string& text = pieceBuffer_;
     text.clear();
     const std::string schema(PainSchemaName(formatCode, debit));
     const std::string urn = "urn:iso:std:iso:20022:tech:xsd:" + schema;
@@ -216,8 +239,7 @@ std::string CDtaSepa::WriteDocument(CPainNachricht& message, bool& cancelled)
     lines.Value(4, "Nm", NormalizeSepaText(message.initiatingPartyName, extended, 0));
     lines.Close(3, "InitgPty");
     lines.Close(2, "GrpHdr");
-    if (!container)
-        EmitPiece(text, false);
+    Deliver(text, false);
 
     for (const auto& block : message.paymentInfos) {
         if (!block)
@@ -226,26 +248,18 @@ std::string CDtaSepa::WriteDocument(CPainNachricht& message, bool& cancelled)
             cancelled = true;
             break;
         }
-        if (container)
-            document += block->xmlText;
     }
 
-    std::string& closing = container ? document : pieceBuffer_;
-    if (!container)
-        closing.clear();
-    Lines end(closing, base);
+    text.clear();
+    Lines end(text, base);
     end.Close(1, root);
     end.Close(0, "Document");
-    if (!container) {
-        EmitPiece(closing, true);
-        return {};
-    }
-    return document;
+    // A plain file ends with the line end; inside a container the next line supplies it.
+    Deliver(text, !container);
 }
 
 bool CDtaSepa::WritePaymentInfo(CPaymentInf& block)
 {
-    const bool container = IsContainerForm(formatCode);
     const bool credit = block.isDirectDebit == 0;
     const bool extended = UsesExtendedCharacterSet(formatCode);
 
@@ -263,7 +277,7 @@ bool CDtaSepa::WritePaymentInfo(CPaymentInf& block)
         block.pmtInfId += '-';
     block.pmtInfId += suffix;
 
-    std::string& text = container ? block.xmlText : pieceBuffer_;
+    std::string& text = pieceBuffer_;
     text.clear();
     Lines lines(text, IndentBase());
     lines.Open(2, "PmtInf");
@@ -290,24 +304,19 @@ bool CDtaSepa::WritePaymentInfo(CPaymentInf& block)
     AppendAccount(lines, 3, own.account, block.iban);
     AppendAgent(lines, 3, own, block.bic);
     lines.Value(3, "ChrgBr", "SLEV");
-    if (!container)
-        EmitPiece(text, false);
+    Deliver(text, false);
 
     for (const auto& transaction : block.transactions) {
         if (!transaction)
             continue;
-        int written = WriteTransaction(*transaction);
-        if (written == 0)
+        if (WriteTransaction(*transaction) == 0)
             return false;
-        if (container && written == 1)
-            block.xmlText += transaction->xmlText;
     }
 
-    std::string endTag;
-    Lines end(container ? block.xmlText : endTag, IndentBase());
+    text.clear();
+    Lines end(text, IndentBase());
     end.Close(2, "PmtInf");
-    if (!container)
-        outputFile->Write(endTag);   // ASCII only: no conversion needed
+    Deliver(text, false);
 
     if (block.bic.empty())
         throw CHvException("BIC nicht vorhanden bzw. ermittelbar!");
@@ -318,11 +327,10 @@ int CDtaSepa::WriteTransaction(CSepaTrans& transaction)
 {
     if (transaction.owner == nullptr)
         return -1;
-    const bool container = IsContainerForm(formatCode);
     const bool credit = transaction.owner->isDirectDebit == 0;
     const bool extended = UsesExtendedCharacterSet(formatCode);
 
-    std::string& text = container ? transaction.xmlText : pieceBuffer_;
+    std::string& text = pieceBuffer_;
     text.clear();
     Lines lines(text, IndentBase());
     const std::string_view tag = credit ? "CdtTrfTxInf" : "DrctDbtTxInf";
@@ -371,8 +379,7 @@ int CDtaSepa::WriteTransaction(CSepaTrans& transaction)
         lines.Close(4, "RmtInf");
     }
     lines.Close(3, tag);
-    if (!container)
-        EmitPiece(text, false);
+    Deliver(text, false);
 
     return CountAndCheckCancel() ? 0 : 1;
 }

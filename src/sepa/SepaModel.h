@@ -18,7 +18,7 @@ class CPaymentInf;
 class CSepaTrans {
 public:
     CPaymentInf* owner = nullptr;   // null until the run attaches the transaction
-    std::string xmlText;            // the serialised transaction while it is written
+    std::string xmlText;            // the writer streams every piece and leaves this empty
     std::string name;               // creditor of a credit transfer, debtor of a direct debit
     std::string currency;
     Amount amount;
@@ -58,7 +58,7 @@ using CApCSepaTrans = OwningPointerArray<CSepaTrans>;
 class CPaymentInf {
 public:
     CPainNachricht* owner = nullptr;
-    std::string xmlText;            // the serialised block, kept in the container form only
+    std::string xmlText;            // the writer streams every piece and leaves this empty
     DateTime requestedDate;         // only the date is written
     int isDirectDebit = -1;         // 0 credit transfers ("TRF"), otherwise direct debits ("DD")
     std::string sequenceType;       // "OOFF", "FRST", "RCUR", "FNAL"

@@ -7,6 +7,7 @@
 
 #include "SepaScenarios.h"
 #include "sepa/CDtaSepa.h"
+#include "sepa/SepaText.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -140,10 +141,21 @@ TEST(SepaWrite, WritingCompletesTheModel)
     for (const auto& each : container->messages) {
         ASSERT_EQ(each->hashValue.size(), 64u);
         EXPECT_NE(written.find("<HashValue>" + each->hashValue + "</HashValue>"), std::string::npos);
-        CPaymentInf& block = *each->paymentInfos[0];
-        EXPECT_NE(block.xmlText.find(block.transactions[0]->xmlText), std::string::npos);
-        EXPECT_EQ(block.xmlText.rfind("\r\n        </PmtInf>"), block.xmlText.size() - 19);
     }
+    EXPECT_EQ(container->messages[1]->paymentInfos[0]->pmtInfId, "DTCV202401310930001");
+}
+
+TEST(SepaWrite, WriteDocumentReturnsTheContainerDocument)
+{
+    // The document as embedded in the golden container, from its indentation to its end tag.
+    std::string expected = Fixture("debit_9.xml");
+    std::size_t start = expected.find("    <Document");
+    std::size_t end = expected.find("</Document>") + std::string("</Document>").size();
+    auto file = DebitTwoMessages(9, 2);
+    bool cancelled = false;
+    std::string document = file->WriteDocument(*file->messages[0], cancelled);
+    EXPECT_EQ(EncodeGermanLettersUtf8(document), expected.substr(start, end - start));
+    EXPECT_FALSE(cancelled);
 }
 
 TEST(SepaWrite, HashFollowsNoCrLf)
@@ -259,4 +271,24 @@ TEST(SepaWrite, TransactionWithoutOwnerIsSkipped)
     std::string written = WriteToText(*file, interaction);
     EXPECT_EQ(written.find("Niemand"), std::string::npos);
     EXPECT_NE(written.find("<NbOfTxs>2</NbOfTxs>"), std::string::npos);   // counted from the array
+}
+
+TEST(SepaWrite, ValuesTakenAsStoredAreEscaped)
+{
+    // Dialogs accept "&" in these values; unescaped, the bank would reject the whole file.
+    const std::string raw = "A&B<C>\"D";
+    const std::string escaped = "A&amp;B&lt;C&gt;&quot;D";
+    auto file = DebitSmall(10, 1);
+    CSepaTrans& debit = *file->messages[0]->paymentInfos[0]->transactions[0];
+    for (std::string* value : {&debit.mandateId, &debit.creditorId, &debit.oldMandateId,
+                               &debit.oldCreditorId, &debit.oldCreditorName, &debit.oldDebtorIban,
+                               &debit.purposeCode})
+        *value = raw;
+    ScriptedInteraction interaction;
+    std::string written = WriteToText(*file, interaction);
+    std::size_t count = 0;
+    for (std::size_t at = written.find(escaped); at != std::string::npos; at = written.find(escaped, at + 1))
+        ++count;
+    EXPECT_EQ(count, 7u);
+    EXPECT_EQ(written.find(raw), std::string::npos);
 }

@@ -1,6 +1,7 @@
 #include "cli/BankCliSupport.h"
 
 #include "cli/CliCommand.h"
+#include "settings/SettingsLocation.h"
 
 std::optional<std::string> CliBankInteraction::AskBic(const std::string&, const std::string&)
 {
@@ -33,5 +34,7 @@ void CliBankInteraction::Show(const std::string& text)
 
 std::string BankSettingsPath(const std::string& option)
 {
-    return option;
+    if (!option.empty())
+        return option;
+    return SettleSettingsAtStartUp().settingsFilePath;
 }

@@ -1,0 +1,117 @@
+// IBAN derivation speed: the core over accounts at every directory bank code, and GetIban as a
+// conversion run calls it, against a settings file holding 2,000 stored IBANs (the read cache
+// keeps the file from being parsed per call).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "bank/BankDirectoryTable.h"
+#include "bank/ComputeIbanBic.h"
+#include "bank/GetIban.h"
+
+namespace {
+
+struct Account {
+    std::string bankCode;
+    std::string number;
+};
+
+// One account per directory entry, the numbers spread over short and ten-digit forms.
+const std::vector<Account>& DirectoryAccounts()
+{
+    static const std::vector<Account> accounts = [] {
+        std::vector<Account> list;
+        unsigned seed = 12345;
+        for (const auto& row : BankTableRows()) {
+            seed = seed * 1103515245u + 12345u;
+            unsigned long long number = (seed >> 4) % (seed % 3 == 0 ? 10000000ull : 9999999999ull) + 1;
+            list.push_back({std::to_string(row.bankCode), std::to_string(number)});
+        }
+        return list;
+    }();
+    return accounts;
+}
+
+void BM_ComputeIbanBic(benchmark::State& state)
+{
+    const auto& accounts = DirectoryAccounts();
+    std::string bic, iban;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const Account& account = accounts[next];
+        next = next + 1 == accounts.size() ? 0 : next + 1;
+        benchmark::DoNotOptimize(ComputeIbanBic(account.bankCode, account.number, bic, iban));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ComputeIbanBic);
+
+constexpr int kStoredOverrides = 2000;
+
+// Removes the settings file when the benchmark ends.
+struct TemporaryFile {
+    std::string path;
+    ~TemporaryFile() { std::filesystem::remove(path); }
+};
+
+const std::string& SettingsWithOverrides()
+{
+    static const TemporaryFile file = [] {
+        std::string file = (std::filesystem::temp_directory_path() /
+                            ("orbelin-bench-iban-" + std::to_string(getpid()) + ".INI")).string();
+        std::ofstream out(file, std::ios::binary);
+        const auto& accounts = DirectoryAccounts();
+        for (int i = 0; i < kStoredOverrides; ++i) {
+            const Account& account = accounts[static_cast<std::size_t>(i)];
+            out << "[" << account.bankCode << "]\r\n"
+                << IbanOverrideKey(account.number) << "=DE89370400440532013000\r\n"
+                << IbanOverrideBicKey(account.number) << "=" << (i % 2) << "\r\n";
+        }
+        return TemporaryFile{file};
+    }();
+    return file.path;
+}
+
+// Every call finds its account among the stored overrides, as in a run over a customer file
+// whose IBANs the user stored.
+void BM_GetIbanStored(benchmark::State& state)
+{
+    const std::string& settings = SettingsWithOverrides();
+    const auto& accounts = DirectoryAccounts();
+    std::string bic;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const Account& account = accounts[next];
+        next = next + 1 == kStoredOverrides ? 0 : next + 1;
+        bic = "CALLERBIC";
+        benchmark::DoNotOptimize(GetIban(account.bankCode, account.number, bic, true, settings));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_GetIbanStored);
+
+// Accounts without a stored IBAN: the settings lookup misses and the derivation runs.
+void BM_GetIbanDerived(benchmark::State& state)
+{
+    const std::string& settings = SettingsWithOverrides();
+    const auto& accounts = DirectoryAccounts();
+    std::string bic;
+    std::size_t next = kStoredOverrides;
+    for (auto _ : state) {
+        const Account& account = accounts[next];
+        next = next + 1 == accounts.size() ? kStoredOverrides : next + 1;
+        bic.clear();
+        benchmark::DoNotOptimize(GetIban(account.bankCode, account.number, bic, true, settings));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_GetIbanDerived);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "bank/BicOverride.h"
+#include "bank/GetIban.h"
+#include "bank/IbanOverride.h"
+#include "settings/PrivateProfile.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+class OverrideStore : public ::testing::Test {
+protected:
+    std::string Read(const std::string& section, const std::string& key)
+    {
+        return GetPrivateProfileString(section, key, "<none>", settings, 50);
+    }
+
+    TempDir dir;
+    std::string settings = dir.File("Orbelin.INI");
+    ScriptedInteraction interaction;
+};
+
+}  // namespace
+
+TEST_F(OverrideStore, BicStoredOnlyWhenItDiffersFromTheDirectory)
+{
+    OverrideResult stored = StoreBicOverride("37040044", "COBADEFF", settings);
+    EXPECT_TRUE(stored.accepted);
+    EXPECT_TRUE(stored.stored);
+    EXPECT_EQ(Read("37040044", "BIC"), "COBADEFFXXX");
+    EXPECT_EQ(DetermineBicOverride("37040044", settings).storedBic, "COBADEFFXXX");
+
+    OverrideResult removed = StoreBicOverride("37040044", "COBADEFFXXX", settings);
+    EXPECT_TRUE(removed.accepted);
+    EXPECT_FALSE(removed.stored);
+    EXPECT_EQ(Read("37040044", "BIC"), "<none>");
+
+    EXPECT_TRUE(StoreBicOverride("12345679", "TESTDEFF123", settings).accepted);
+    EXPECT_EQ(Read("12345679", "BIC"), "TESTDEFF123");
+}
+
+TEST_F(OverrideStore, BicRefusals)
+{
+    struct Case { const char* bank; const char* bic; const char* message; };
+    const Case kCases[] = {
+        {"0123456", "COBADEFF", "Bitte geben Sie eine 8-stellige Bankleitzahl an!"},
+        {"01234567", "COBADEFF", "Bitte geben Sie eine 8-stellige Bankleitzahl an!"},
+        {"37040044", "BNPAFRPP", "Bitte erfassen Sie eine gültige BIC für ein deutsches Institut!"},
+        {"37040044", "COBADEFFX", "Bitte erfassen Sie eine gültige BIC für ein deutsches Institut!"},
+        {"12345679", "", "Zu dieser Bankleitzahl ist keine BIC hinterlegt. Bitte erfassen Sie eine BIC!"},
+        {"30150001", "", "Zu dieser Bankleitzahl ist keine BIC hinterlegt. Bitte erfassen Sie eine BIC!"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.bank) + " " + c.bic);
+        OverrideResult result = StoreBicOverride(c.bank, c.bic, settings);
+        EXPECT_FALSE(result.accepted);
+        EXPECT_EQ(result.message, c.message);
+    }
+    EXPECT_FALSE(std::filesystem::exists(settings));
+    // "Ermitteln" does not judge the BIC, and shows the head-office BIC of Commerzbank.
+    EXPECT_TRUE(CheckBicEntry("37040044", "BNPAFRPP", true).accepted);
+    EXPECT_EQ(DetermineBicOverride("30040000", settings).directoryBic, "COBADEFFXXX");
+    EXPECT_EQ(DetermineBicOverride("12345679", settings).directoryBic, "<n.a.>");
+}
+
+TEST_F(OverrideStore, IbanStoredWithFlagOrRemoved)
+{
+    OverrideResult stored =
+        StoreIbanOverride("37040044", "532013000", "DE82100208903331234566", true, settings, interaction);
+    EXPECT_TRUE(stored.accepted);
+    EXPECT_TRUE(stored.stored);
+    EXPECT_EQ(Read("37040044", "0532013000"), "DE82100208903331234566");
+    EXPECT_EQ(Read("37040044", "0532013000_BIC"), "1");
+    std::string bic;
+    EXPECT_EQ(GetIban("37040044", "532013000", bic, true, settings), "DE82100208903331234566");
+    EXPECT_EQ(bic, "HYVEDEMM488");
+
+    IbanOverrideView view = DetermineIbanOverride("37040044", "0532013000", settings);
+    EXPECT_EQ(view.storedIban, "DE82100208903331234566");
+    EXPECT_TRUE(view.bicFromIban);
+    EXPECT_EQ(view.determinedIban, "DE89370400440532013000");
+
+    // Without the check box the flag goes; the same IBAN as derived removes both keys.
+    StoreIbanOverride("37040044", "532013000", "DE82100208903331234566", false, settings, interaction);
+    EXPECT_EQ(Read("37040044", "0532013000_BIC"), "<none>");
+    OverrideResult removed =
+        StoreIbanOverride("37040044", "532013000", "DE89370400440532013000", true, settings, interaction);
+    EXPECT_TRUE(removed.accepted);
+    EXPECT_FALSE(removed.stored);
+    EXPECT_EQ(Read("37040044", "0532013000"), "<none>");
+    EXPECT_EQ(Read("37040044", "0532013000_BIC"), "<none>");
+    EXPECT_TRUE(interaction.asked.empty());
+}
+
+TEST_F(OverrideStore, IbanQuestionsAndRefusals)
+{
+    // The donation account that the IBAN rule replaces passes without a question.
+    EXPECT_TRUE(CheckIbanEntry("50070010", "9999", "", false, interaction).accepted);
+    EXPECT_TRUE(interaction.asked.empty());
+
+    // Failed check at a bank code with fourth digit 4: asked, "Nein" refuses, "Ja" accepts.
+    OverrideResult refused = CheckIbanEntry("37040044", "531013000", "", false, interaction);
+    EXPECT_FALSE(refused.accepted);
+    EXPECT_EQ(refused.message, "");
+    EXPECT_EQ(refused.focusControl, kControlBicOrAccount);
+    ASSERT_EQ(interaction.asked.size(), 1u);
+    EXPECT_EQ(interaction.asked[0], "Kontonummernprüfung für dieses Konto ist fehlgeschlagen! Dennoch verwenden?");
+    interaction.answers.push_back(Answer::Yes);
+    EXPECT_TRUE(CheckIbanEntry("37040044", "531013000", "", false, interaction).accepted);
+
+    interaction.asked.clear();
+    EXPECT_FALSE(CheckIbanEntry("12345679", "1234", "", false, interaction).accepted);
+    ASSERT_EQ(interaction.asked.size(), 1u);
+    EXPECT_EQ(interaction.asked[0], "Bankleitzahl ist unbekannt. Dennoch verwenden?");
+
+    struct Case { const char* bank; const char* account; const char* iban; const char* message; };
+    const Case kCases[] = {
+        {"3704004", "1", "", "Bitte geben Sie eine 8-stellige Bankleitzahl an!"},
+        {"37040044", "000", "", "Bitte geben Sie eine gültige Kontonummer an!"},
+        {"37040044", "532013000", "DE89370400440532013001", "IBAN ist ungültig!"},
+        {"37040044", "532013000", "AT611904300234573201", "2-stelliger Ländercode der IBAN lautet DE!"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.bank) + " " + c.account + " " + c.iban);
+        OverrideResult result = StoreIbanOverride(c.bank, c.account, c.iban, false, settings, interaction);
+        EXPECT_FALSE(result.accepted);
+        EXPECT_EQ(result.message, c.message);
+    }
+    EXPECT_FALSE(std::filesystem::exists(settings));
+    // "Ermitteln" leaves the IBAN unjudged.
+    EXPECT_TRUE(CheckIbanEntry("37040044", "532013000", "DE00", true, interaction).accepted);
+}
+
+TEST_F(OverrideStore, UnwritableSettingsFileIsReported)
+{
+    // A folder where the file should be: no write can succeed.
+    std::string blocked = dir.File("Blocked.INI");
+    std::filesystem::create_directory(blocked);
+    OverrideResult result = StoreBicOverride("37040044", "COBADEFF", blocked);
+    EXPECT_TRUE(result.accepted);
+    EXPECT_FALSE(result.written);
+}

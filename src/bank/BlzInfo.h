@@ -45,7 +45,7 @@ const BankDirectory& ProcessBankDirectory();
 // Looks up the process-wide directory. Exact key match: no trimming, no padding.
 const BlzInfoIBAN* LookupBank(const std::string& bankCode);
 
-// "09" → 9, "A3" → 10003, "E4" → 50004.
+// "09" → 9, "A3" → 10003, "E4" → 50004; a malformed code gives 999999, which no method carries.
 int CheckMethodNumber(const BlzInfo& entry);
 
 // 3 September 2023, 00:00:00 local time.

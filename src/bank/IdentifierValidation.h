@@ -8,6 +8,10 @@
 // country. A failed check sum leaves message empty: each caller has its own text for that.
 // On success message is left as it was.
 bool ValidateIban(const std::string& iban, const std::string& expectedCountry, std::string& message);
+inline bool ValidateIban(const std::string& iban, std::string& message)
+{
+    return ValidateIban(iban, std::string(), message);
+}
 
 // SEPA creditor identifier: structure, the German length and national part, the mod 97 check.
 bool ValidateCreditorId(const std::string& creditorId, std::string& message);

@@ -71,9 +71,11 @@ const bool registered = CliCommands::Add([](CLI::App& app, int& exitCode) {
         const std::string key = Utf8ToCp1252(*bankCode);
         const BlzInfoIBAN* entry = LookupBank(key);
         if (entry == nullptr) {
+            // Back through Windows-1252, so that bytes that are no UTF-8 still print.
+            const std::string shown = Cp1252ToUtf8(key);
             if (*json)
-                std::cout << nlohmann::json{{"bankCode", *bankCode}, {"found", false}}.dump(2) << "\n";
-            PrintMessage("Die Bankleitzahl " + *bankCode + " ist unbekannt.");
+                std::cout << nlohmann::json{{"bankCode", shown}, {"found", false}}.dump(2) << "\n";
+            PrintMessage("Die Bankleitzahl " + shown + " ist unbekannt.");
             exitCode = kExitFailed;
             return;
         }

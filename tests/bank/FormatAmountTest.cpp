@@ -54,3 +54,22 @@ TEST(FormatAmount, GroupingOfTheLocale)
     format.grouping = 3;
     EXPECT_EQ(FormatAmount(Amount::FromCents(123456), format), "1\xE2\x80\xAF" "234,56");
 }
+
+// The pain writer takes its amount texts from the display format: German separators removed
+// and turned into a full stop must give exactly the XML text, up to the largest amounts.
+TEST(FormatAmount, AgreesWithTheXmlText)
+{
+    const std::int64_t kUnits[] = {0, 1, 49, 50, -50, 12345000, -99999999999990000,
+                                   INT64_MAX, INT64_MAX - 49, INT64_MIN, INT64_MIN + 1};
+    for (std::int64_t units : kUnits) {
+        SCOPED_TRACE(units);
+        const Amount amount = Amount::FromUnits(units);
+        std::string derived;
+        for (char c : FormatAmount(amount, LocaleFormat{}))
+            if (c != '.')
+                derived += c == ',' ? '.' : c;
+        EXPECT_EQ(derived, amount.ToXmlText());
+    }
+    EXPECT_EQ(Amount::FromUnits(INT64_MAX).ToXmlText(), "922337203685477.58");
+    EXPECT_EQ(Amount::FromUnits(INT64_MIN).ToXmlText(), "-922337203685477.58");
+}

@@ -49,7 +49,7 @@ TEST(ValidateIban, RulesAndMessages)
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.text.substr(0, 40));
         std::string message = kUntouched;
-        EXPECT_EQ(ValidateIban(c.text, "", message), c.valid);
+        EXPECT_EQ(ValidateIban(c.text, message), c.valid);
         EXPECT_EQ(message, c.message);
     }
 }

@@ -38,6 +38,9 @@ TEST(BankCommand, UnknownBankCode)
     CliResult result = RunCli({"bank", "1207000", "--json"});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(nlohmann::json::parse(result.out)["found"], false);
+    result = RunCli({"bank", "\xFF", "--json"});   // not UTF-8: still one JSON document
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(nlohmann::json::parse(result.out)["bankCode"], "\xC3\xBF");
     EXPECT_EQ(RunCli({"bank"}).exitCode, 2);
 }
 
@@ -58,6 +61,7 @@ TEST(ValidateCommand, ExitCodesAndMessages)
         {{"creditor-id", "DE98ZZZ0999999999A"}, 1,
          "Für dieses Land ist der nationale Anteil der Gläubigeridentifikation 11-stellig "
          "numerisch mit einer führenden '0'."},
+        {{"iban", "\xFF\xFE"}, 1, "IBAN zu kurz"},
         {{"creditor-id", "Ä"}, 1,
          "Gläubigeridentifikation beginnt mit 2-stelligem Ländercode + 2 Prüfziffern"},
     };

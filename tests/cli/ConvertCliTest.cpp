@@ -176,3 +176,24 @@ TEST_F(ConvertCli, DirectDebitsNeedCreditorIdAndCompleteMandates)
     EXPECT_NE(text.find("<Cd>B2B</Cd>"), std::string::npos);
     EXPECT_EQ(CountOf(text, "<SeqTp>FRST</SeqTp>"), 1);
 }
+
+TEST_F(ConvertCli, ShippedExamples)
+{
+    const std::string examples = std::string(ORBELIN_SOURCE_DIR) + "/examples/";
+    const std::vector<std::vector<std::string>> kRuns = {
+        {examples + "ueberweisungen.dta"},
+        {examples + "auslandszahlungen.dtazv", "--delivery", "container"},
+        {examples + "lastschriften.dta", "--mandates", examples + "lastschriften-mandate.csv", "--creditor-id",
+         "SPORTVEREIN GRÜN-WEIß E.V.=DE98ZZZ09999999999"},
+    };
+    for (auto arguments : kRuns) {
+        SCOPED_TRACE(arguments[0]);
+        arguments.insert(arguments.end(), {"-o", dir.File("out"), "--json"});
+        CliResult result = Convert(arguments);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        nlohmann::json report = nlohmann::json::parse(result.out);
+        ASSERT_EQ(report["files"].size(), 1u);
+        if (XsdDir())
+            EXPECT_EQ(ValidateOutputFile(report["files"][0]), "");
+    }
+}

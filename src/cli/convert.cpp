@@ -16,6 +16,7 @@
 #include "conversion/RunSettings.h"
 #include "mandates/ImportMandates.h"
 #include "mandates/MandateDataRequest.h"
+#include "platform/CFile.h"
 #include "platform/TextEncoding.h"
 #include "sepa/SepaModel.h"
 #include "ui/IRunInteraction.h"
@@ -222,6 +223,11 @@ int RunConvert(const ConvertArguments& arguments)
             return UsageError("--now erwartet einen Zeitpunkt der Form JJJJ-MM-TTTHH:MM:SS: " + arguments.now);
         options.clock = [now] { return now; };
     }
+
+    // The window's file dialog offers only existing files; here a mistyped name is a usage error.
+    for (const std::string& file : arguments.files)
+        if (!FileExists(file))
+            return UsageError("Datei nicht gefunden: " + file);
 
     CCliInteraction interaction(arguments.quiet, arguments.json);
     for (const std::string& assignment : arguments.creditorIds) {

@@ -215,6 +215,8 @@ int ImportMandateFile(MandateList& mandates, const std::string& path, std::strin
         mandates.push_back(std::move(mandate));
         ++addedCount;
     }
+    // Large lists are built by doubling; the run that follows needs the room.
+    mandates.shrink_to_fit();
     return 1;
 }
 

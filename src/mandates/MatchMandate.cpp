@@ -1,5 +1,6 @@
 #include "mandates/MatchMandate.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -24,12 +25,16 @@ bool IsCandidate(const Mandate& mandate, const CSepaTrans& transaction)
            mandate.creditorId == transaction.creditorId;
 }
 
-std::string CandidateKey(const std::string& bic, const std::string& iban, const std::string& creditorId)
+// FNV-1a over the three fields, each closed by a byte no field contains.
+std::uint64_t CandidateHash(const std::string& bic, const std::string& iban, const std::string& creditorId)
 {
-    std::string key;
-    key.reserve(bic.size() + iban.size() + creditorId.size() + 2);
-    key.append(bic).append(1, '\n').append(iban).append(1, '\n').append(creditorId);
-    return key;
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const std::string* field : {&bic, &iban, &creditorId}) {
+        for (unsigned char c : *field)
+            hash = (hash ^ c) * 1099511628211ULL;
+        hash = (hash ^ 0x0A) * 1099511628211ULL;
+    }
+    return hash;
 }
 
 std::string ReferenceKey(const std::string* firstRemittanceLine)
@@ -132,17 +137,24 @@ CMandateIndex::CMandateIndex(MandateList& mandates) : mandates_(mandates)
     for (std::size_t index = 0; index < mandates.size(); ++index) {
         const Mandate& mandate = mandates[index];
         if (HasMatchableReference(mandate))
-            candidates_[CandidateKey(mandate.bic, mandate.iban, mandate.creditorId)].push_back(index);
+            entries_.emplace_back(CandidateHash(mandate.bic, mandate.iban, mandate.creditorId),
+                                  static_cast<std::uint32_t>(index));
     }
+    std::sort(entries_.begin(), entries_.end());
 }
 
 Mandate* CMandateIndex::Match(CSepaTrans& transaction, const std::string* firstRemittanceLine,
                               const DateTime& now)
 {
-    auto found = candidates_.find(CandidateKey(transaction.bic, transaction.iban, transaction.creditorId));
-    if (found == candidates_.end())
+    const std::uint64_t hash = CandidateHash(transaction.bic, transaction.iban, transaction.creditorId);
+    auto first = std::lower_bound(entries_.begin(), entries_.end(), std::make_pair(hash, std::uint32_t{0}));
+    candidates_.clear();
+    for (auto entry = first; entry != entries_.end() && entry->first == hash; ++entry)
+        if (IsCandidate(mandates_[entry->second], transaction))
+            candidates_.push_back(entry->second);   // ascending: list order
+    if (candidates_.empty())
         return nullptr;
-    Mandate* chosen = Choose(mandates_, found->second, transaction, ReferenceKey(firstRemittanceLine));
+    Mandate* chosen = Choose(mandates_, candidates_, transaction, ReferenceKey(firstRemittanceLine));
     if (chosen != nullptr)
         ApplyMandate(*chosen, transaction, now);
     return chosen;

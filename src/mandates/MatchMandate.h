@@ -1,7 +1,8 @@
 #pragma once
 #include <cstddef>
 #include <string>
-#include <unordered_map>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "dta/DateTime.h"
@@ -32,6 +33,9 @@ public:
                    const DateTime& now = DateTime::Now());
 
 private:
+    // (hash of BIC, IBAN and creditor identifier, list index), sorted: a run with as many
+    // mandates as debits keeps 16 bytes per mandate here. Equal hashes are checked field by field.
     MandateList& mandates_;
-    std::unordered_map<std::string, std::vector<std::size_t>> candidates_;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> entries_;
+    std::vector<std::size_t> candidates_;
 };

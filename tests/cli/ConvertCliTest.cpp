@@ -111,6 +111,7 @@ TEST_F(ConvertCli, UsageErrors)
         {input, "-o", dir.File("out"), "--delivery", "email"},
         {input, "-o", dir.File("out"), "--now", "17.04.2025"},
         {input, "-o", dir.File("out"), "--creditor-id", "MUSTER GMBH=DE98 ZZZ"},
+        {dir.File("missing.dta"), "-o", dir.File("out")},
         {},
     };
     for (const auto& arguments : kCases) {

@@ -1,4 +1,6 @@
 #include "ConversionTestSupport.h"
+
+#include <algorithm>
 #include "conversion/RunSettings.h"
 
 namespace {
@@ -194,6 +196,24 @@ TEST_F(CreditRun, ProgressAboveOneHundredOrders)
             EXPECT_TRUE(progress.destroyed);
         }
     }
+}
+
+TEST_F(CreditRun, BicDialogEndsTheBuildingProgress)
+{
+    DtausLogicalFileSpec spec = Credit("MUSTER GMBH", "37040044", "532013000", 150);
+    spec.orders[10].bankCode = "99999999";
+    RecordingProgress progress;
+    ScriptedInteraction interaction;
+    interaction.progress = &progress;
+    interaction.bicAnswers = {std::string("COBADEFFXXX")};
+    ConversionResult result = Convert({BuildDtausFile({spec})}, Options(2), interaction);
+    ASSERT_EQ(result.transactionsWritten, 150);
+    WrittenDocuments(result);
+    // Positions 1-10 while building, then none until the writing phase starts again at 0.
+    auto restart = std::find(progress.positions.begin() + 1, progress.positions.end(), 0);
+    ASSERT_NE(restart, progress.positions.end());
+    EXPECT_EQ(*(restart - 1), 10);
+    EXPECT_EQ(progress.caption, "Erzeuge SEPA Dateien");
 }
 
 TEST_F(CreditRun, CancelWhileBuildingWritesNothing)

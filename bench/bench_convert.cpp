@@ -63,13 +63,36 @@ const std::vector<Payee>& Payees()
     return payees;
 }
 
+// Every order its own account: the payee's bank with an account of its own where that still
+// derives a BIC, else the bank's test account.
+const std::vector<Payee>& Accounts()
+{
+    static std::vector<Payee> accounts = [] {
+        std::vector<Payee> all;
+        const auto& payees = Payees();
+        for (int i = 0; i < kOrders; ++i) {
+            Payee payee = payees[i % payees.size()];
+            Payee own{payee.bankCode, std::to_string(1000000 + i), "", ""};
+            IProgress* none = nullptr;
+            own.bic = GetBic(own.bankCode, own.account, none, "", nullptr);
+            if (!own.bic.empty()) {
+                own.iban = GetIban(own.bankCode, own.account, own.bic, true, "");
+                payee = own;
+            }
+            all.push_back(payee);
+        }
+        return all;
+    }();
+    return accounts;
+}
+
 DtausLogicalFileSpec Orders(const std::string& kind)
 {
     DtausLogicalFileSpec spec = SampleDtausLogicalFile(kind, kOrders, 1);
-    const auto& payees = Payees();
+    const auto& accounts = Accounts();
     for (std::size_t i = 0; i < spec.orders.size(); ++i) {
-        spec.orders[i].bankCode = payees[i % payees.size()].bankCode;
-        spec.orders[i].account = payees[i % payees.size()].account;
+        spec.orders[i].bankCode = accounts[i].bankCode;
+        spec.orders[i].account = accounts[i].account;
         spec.orders[i].name = "KUNDE " + std::to_string(i);
     }
     return spec;
@@ -78,12 +101,10 @@ DtausLogicalFileSpec Orders(const std::string& kind)
 std::string MandateLines()
 {
     std::string text;
-    const auto& payees = Payees();
-    for (int i = 0; i < kOrders; ++i) {
-        const Payee& payee = payees[i % payees.size()];
-        text += "KUNDE " + std::to_string(i) + ";" + payee.bic + ";" + payee.iban + ";MREF-" + std::to_string(i) +
-                ";01.02.2020;" + kCreditorId + ";0;\n";
-    }
+    const auto& accounts = Accounts();
+    for (int i = 0; i < kOrders; ++i)
+        text += "KUNDE " + std::to_string(i) + ";" + accounts[i].bic + ";" + accounts[i].iban + ";MREF-" +
+                std::to_string(i) + ";01.02.2020;" + kCreditorId + ";0;\n";
     return text;
 }
 

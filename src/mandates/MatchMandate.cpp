@@ -19,9 +19,9 @@ bool HasMatchableReference(const Mandate& mandate)
     return true;
 }
 
-bool IsCandidate(const Mandate& mandate, const CSepaTrans& transaction)
+bool SameAccountAndCreditor(const Mandate& mandate, const CSepaTrans& transaction)
 {
-    return HasMatchableReference(mandate) && mandate.bic == transaction.bic && mandate.iban == transaction.iban &&
+    return mandate.bic == transaction.bic && mandate.iban == transaction.iban &&
            mandate.creditorId == transaction.creditorId;
 }
 
@@ -124,7 +124,7 @@ Mandate* MatchMandate(CSepaTrans& transaction, MandateList& mandates,
 {
     std::vector<std::size_t> candidates;
     for (std::size_t index = 0; index < mandates.size(); ++index)
-        if (IsCandidate(mandates[index], transaction))
+        if (HasMatchableReference(mandates[index]) && SameAccountAndCreditor(mandates[index], transaction))
             candidates.push_back(index);
     Mandate* chosen = Choose(mandates, candidates, transaction, ReferenceKey(firstRemittanceLine));
     if (chosen != nullptr)
@@ -150,8 +150,8 @@ Mandate* CMandateIndex::Match(CSepaTrans& transaction, const std::string* firstR
     auto first = std::lower_bound(entries_.begin(), entries_.end(), std::make_pair(hash, std::uint32_t{0}));
     candidates_.clear();
     for (auto entry = first; entry != entries_.end() && entry->first == hash; ++entry)
-        if (IsCandidate(mandates_[entry->second], transaction))
-            candidates_.push_back(entry->second);   // ascending: list order
+        if (SameAccountAndCreditor(mandates_[entry->second], transaction))   // only usable references are indexed
+            candidates_.push_back(entry->second);                             // ascending: list order
     if (candidates_.empty())
         return nullptr;
     Mandate* chosen = Choose(mandates_, candidates_, transaction, ReferenceKey(firstRemittanceLine));

@@ -231,6 +231,35 @@ TEST_F(CreditRun, CancelWhileBuildingWritesNothing)
     EXPECT_TRUE(std::filesystem::is_empty(outputFolder));
 }
 
+// Presses "Abbrechen" once the writing of the second file has begun.
+class CancelWhileWriting : public RecordingProgress {
+public:
+    bool CheckCancel() override
+    {
+        return caption == "Erzeuge SEPA Dateien" && !positions.empty() && positions.back() > 120 && !pressed &&
+               (pressed = true);
+    }
+    bool pressed = false;
+};
+
+TEST_F(CreditRun, CancelWhileWritingKeepsTheFilesWrittenBefore)
+{
+    CancelWhileWriting progress;
+    ScriptedInteraction interaction;
+    interaction.progress = &progress;
+    interaction.answers = {Answer::Yes};
+    DtausLogicalFileSpec first = Credit("MUSTER GMBH", "37040044", "532013000", 100);
+    DtausLogicalFileSpec second = Credit("MUSTER GMBH", "37040044", "1234567", 60);
+    DtausLogicalFileSpec third = Credit("MUSTER GMBH", "37040044", "7654321", 5);
+    ConversionResult result = Convert({BuildDtausFile({first, second, third})}, Options(0), interaction);
+    ASSERT_EQ(interaction.asked.size(), 2u);
+    EXPECT_EQ(interaction.asked[0], "Wollen Sie die Verarbeitung abbrechen?");
+    EXPECT_EQ(result.filesWritten, std::vector<std::string>{outputFolder + "/DTA00001.xml"});
+    WrittenDocuments(result);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(outputFolder), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(interaction.asked[1].rfind("Folgende SEPA Dateien wurden erfolgreich erzeugt:\n " + outputFolder + "/DTA00001.xml\n\n\n", 0), 0u);
+}
+
 TEST_F(CreditRun, UndeterminableBicWritesNothing)
 {
     DtausLogicalFileSpec spec = Credit("MUSTER GMBH", "37040044", "532013000", 3);

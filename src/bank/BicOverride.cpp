@@ -11,31 +11,15 @@ namespace {
 constexpr const char* kBicKey = "BIC";
 constexpr std::size_t kBicDialogBuffer = 20;
 
-OverrideResult Refuse(const char* message, int control)
-{
-    OverrideResult result;
-    result.message = message;
-    result.focusControl = control;
-    return result;
-}
-
-bool IsDigits(const std::string& text)
-{
-    return text.find_first_not_of("0123456789") == std::string::npos;
-}
-
 }  // namespace
 
 OverrideResult CheckBicEntry(const std::string& bankCode, const std::string& bic, bool determining)
 {
-    // The field takes digits only, so anything else counts as a wrong bank code.
-    if (bankCode.size() != 8 || bankCode[0] == '0' || !IsDigits(bankCode))
-        return Refuse("Bitte geben Sie eine 8-stellige Bankleitzahl an!", kControlBankCode);
+    if (!IsOverrideBankCode(bankCode))
+        return Refused(kBankCodeMessage, kControlBankCode);
     if (!bic.empty() && !determining && !IsGermanBic(bic))
-        return Refuse("Bitte erfassen Sie eine gültige BIC für ein deutsches Institut!", kControlBicOrAccount);
-    OverrideResult result;
-    result.accepted = true;
-    return result;
+        return Refused("Bitte erfassen Sie eine gültige BIC für ein deutsches Institut!", kControlBicOrAccount);
+    return Accepted();
 }
 
 BicOverrideView DetermineBicOverride(const std::string& bankCode, const std::string& settingsPath)
@@ -63,7 +47,7 @@ OverrideResult StoreBicOverride(const std::string& bankCode, const std::string& 
     const BlzInfoIBAN* entry = LookupBank(bankCode);
     std::string directoryBic = entry != nullptr ? std::string(entry->bics[0]) : std::string();
     if (directoryBic.empty() && bic.empty())
-        return Refuse("Zu dieser Bankleitzahl ist keine BIC hinterlegt. Bitte erfassen Sie eine BIC!",
+        return Refused("Zu dieser Bankleitzahl ist keine BIC hinterlegt. Bitte erfassen Sie eine BIC!",
                       kControlBicOrAccount);
     if (settingsPath.empty())
         return result;

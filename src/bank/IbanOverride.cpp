@@ -15,14 +15,6 @@ namespace {
 constexpr std::size_t kStoredValueBuffer = 50;
 constexpr std::size_t kIbanFieldLength = 22;
 
-OverrideResult Refuse(const std::string& message, int control)
-{
-    OverrideResult result;
-    result.message = message;
-    result.focusControl = control;
-    return result;
-}
-
 bool IsDigits(const std::string& text)
 {
     return text.find_first_not_of("0123456789") == std::string::npos;
@@ -50,27 +42,25 @@ bool AccountPasses(const std::string& bankCode, const std::string& account, cons
 OverrideResult CheckIbanEntry(const std::string& bankCode, const std::string& account, const std::string& iban,
                               bool determining, IRunInteraction& interaction)
 {
-    // The fields take digits only, so anything else counts as a wrong bank code or account.
-    if (bankCode.size() != 8 || bankCode[0] == '0' || !IsDigits(bankCode))
-        return Refuse("Bitte geben Sie eine 8-stellige Bankleitzahl an!", kControlBankCode);
+    if (!IsOverrideBankCode(bankCode))
+        return Refused(kBankCodeMessage, kControlBankCode);
     const BlzInfoIBAN* entry = LookupBank(bankCode);
     if (entry == nullptr &&
         interaction.Ask("Bankleitzahl ist unbekannt. Dennoch verwenden?", Buttons::YesNo) != Answer::Yes)
-        return Refuse("", kControlBankCode);
+        return Refused("", kControlBankCode);
+    // The account field takes at most ten digits.
     if (StripLeadingZeros(account).empty() || account.size() > 10 || !IsDigits(account))
-        return Refuse("Bitte geben Sie eine gültige Kontonummer an!", kControlBicOrAccount);
+        return Refused("Bitte geben Sie eine gültige Kontonummer an!", kControlBicOrAccount);
     if (!AccountPasses(bankCode, account, entry) &&
         interaction.Ask("Kontonummernprüfung für dieses Konto ist fehlgeschlagen! Dennoch verwenden?",
                         Buttons::YesNo) != Answer::Yes)
-        return Refuse("", kControlBicOrAccount);
+        return Refused("", kControlBicOrAccount);
     if (!iban.empty() && !determining) {
         std::string message;
         if (iban.size() > kIbanFieldLength || !ValidateIban(iban, "DE", message))
-            return Refuse(message.empty() ? "IBAN ist ungültig!" : message, kControlIban);
+            return Refused(message.empty() ? "IBAN ist ungültig!" : message, kControlIban);
     }
-    OverrideResult result;
-    result.accepted = true;
-    return result;
+    return Accepted();
 }
 
 IbanOverrideView DetermineIbanOverride(const std::string& bankCode, const std::string& account,

@@ -14,3 +14,28 @@ struct OverrideResult {
 constexpr int kControlBankCode = 1010;
 constexpr int kControlBicOrAccount = 1011;
 constexpr int kControlIban = 1012;
+
+inline OverrideResult Refused(const std::string& message, int focusControl)
+{
+    OverrideResult result;
+    result.message = message;
+    result.focusControl = focusControl;
+    return result;
+}
+
+inline OverrideResult Accepted()
+{
+    OverrideResult result;
+    result.accepted = true;
+    return result;
+}
+
+// Both dialogs want eight digits not starting with "0"; their field takes digits only, so
+// anything else counts as a wrong bank code too.
+inline bool IsOverrideBankCode(const std::string& bankCode)
+{
+    return bankCode.size() == 8 && bankCode[0] != '0' &&
+           bankCode.find_first_not_of("0123456789") == std::string::npos;
+}
+
+inline constexpr const char* kBankCodeMessage = "Bitte geben Sie eine 8-stellige Bankleitzahl an!";

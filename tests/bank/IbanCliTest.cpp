@@ -22,12 +22,12 @@ bool FileHasLine(const std::string& path, const std::string& line, bool keyOnly 
 
 TEST(IbanCli, SingleAccountTextAndJson)
 {
-    CliResult text = RunCli({"iban", "37040044", "532013000", "--settings", ""});
+    TempDir dir;
+    CliResult text = RunCli({"iban", "37040044", "532013000", "--settings", dir.File("Empty.INI")});
     EXPECT_EQ(text.exitCode, 0) << text.err;
     EXPECT_NE(text.out.find("IBAN (ermittelt): DE89370400440532013000\n"), std::string::npos);
     EXPECT_NE(text.out.find("Status: Kontonummer gültig\n"), std::string::npos);
 
-    TempDir dir;
     dir.Write("Orbelin.INI", "[10020890]\n0851234567=DE89370400440532013000\n0851234567_BIC=1\n");
     CliResult json = RunCli({"iban", "10020890", "851234567", "--json", "--settings", dir.File("Orbelin.INI")});
     ASSERT_EQ(json.exitCode, 0) << json.err;
@@ -39,14 +39,15 @@ TEST(IbanCli, SingleAccountTextAndJson)
     EXPECT_EQ(document["ibanToUse"], "DE89370400440532013000");   // stored override
     EXPECT_EQ(document["bicToUse"], "COBADEFFXXX");                // from the stored IBAN
 
-    CliResult rejected = RunCli({"iban", "90000000", "1", "--settings", ""});
+    CliResult rejected = RunCli({"iban", "90000000", "1", "--settings", dir.File("Empty.INI")});
     EXPECT_EQ(rejected.exitCode, 1);
-    EXPECT_EQ(RunCli({"iban", "37040044"}).exitCode, 2);
+    EXPECT_EQ(RunCli({"iban", "37040044", "--settings", dir.File("Empty.INI")}).exitCode, 2);
 }
 
 TEST(IbanCli, StdinOneLinePerInputLine)
 {
-    CliResult result = RunCli({"iban", "--stdin", "--settings", ""},
+    TempDir dir;
+    CliResult result = RunCli({"iban", "--stdin", "--settings", dir.File("Empty.INI")},
                               "37040044 532013000\r\nnonsense\n\n10020890 1001234567\n37040044 12 34\n");
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const std::string bad = "\t\t\tZeile ungültig: erwartet werden Bankleitzahl und Kontonummer\n";

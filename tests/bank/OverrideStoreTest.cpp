@@ -68,13 +68,18 @@ TEST_F(OverrideStore, BicRefusals)
 
 TEST_F(OverrideStore, IbanStoredWithFlagOrRemoved)
 {
+    // Read once before the store, so the next read must notice the write.
+    dir.Write("Orbelin.INI", "[37040044]\n");
+    std::string bic;
+    EXPECT_EQ(GetIban("37040044", "532013000", bic, true, settings), "DE89370400440532013000");
+
     OverrideResult stored =
         StoreIbanOverride("37040044", "532013000", "DE82100208903331234566", true, settings, interaction);
     EXPECT_TRUE(stored.accepted);
     EXPECT_TRUE(stored.stored);
     EXPECT_EQ(Read("37040044", "0532013000"), "DE82100208903331234566");
     EXPECT_EQ(Read("37040044", "0532013000_BIC"), "1");
-    std::string bic;
+    bic.clear();
     EXPECT_EQ(GetIban("37040044", "532013000", bic, true, settings), "DE82100208903331234566");
     EXPECT_EQ(bic, "HYVEDEMM488");
 

@@ -132,6 +132,14 @@ TEST_F(ConvertCli, FailuresWriteNothing)
     EXPECT_NE(noBic.err.find("orbelin-cli bic set 99999999"), std::string::npos);
     EXPECT_NE(noBic.err.find("Nicht für alle Kontoverbindungen ist eine BIC ermittelbar bzw. hinterlegt!"),
               std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.File("out")));
+    // The command the message names lets the next run through.
+    ASSERT_EQ(RunCli({"bic", "set", "99999999", "COBADEFFXXX"}, "", environment).exitCode, 0);
+    CliResult withBic = Convert({dir.File("unknown.dta"), "-o", dir.File("stored")});
+    EXPECT_EQ(withBic.exitCode, 1);   // the folder does not exist yet
+    std::filesystem::create_directories(dir.File("stored"));
+    withBic = Convert({dir.File("unknown.dta"), "-o", dir.File("stored")});
+    EXPECT_EQ(withBic.exitCode, 0) << withBic.err;
 
     CliResult noFolder = Convert({Input("credit.dta", BuildDtausFile({SampleDtausLogicalFile("GK", 1, 0)})), "-o",
                                   dir.File("missing")});

@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 ORBELIN_TESTS=OFF scripts/build.sh -DORBELIN_TESTS=OFF -DORBELIN_BENCH=OFF
 mkdir -p out
-build/src/orbelin-cli info examples/ueberweisungen.dta
+build/src/orbelin-cli convert examples/ueberweisungen.dta -o out

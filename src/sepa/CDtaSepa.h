@@ -81,4 +81,4 @@ private:
     CMessageHasher* documentHasher_ = nullptr;
 };
 
-using CApCDtaSepa = OwningArray<CDtaSepa>;
+using CApCDtaSepa = OwningPointerArray<CDtaSepa>;

@@ -6,14 +6,14 @@
 // A growable array of pointers that owns its elements. Elements keep their insertion order; the
 // destructor releases them front to back, skipping empty slots.
 template <class T>
-class OwningArray {
+class OwningPointerArray {
 public:
-    OwningArray() = default;
-    OwningArray(const OwningArray&) = delete;
-    OwningArray& operator=(const OwningArray&) = delete;
-    OwningArray(OwningArray&&) noexcept = default;
-    OwningArray& operator=(OwningArray&&) noexcept = default;
-    ~OwningArray() { RemoveAll(); }
+    OwningPointerArray() = default;
+    OwningPointerArray(const OwningPointerArray&) = delete;
+    OwningPointerArray& operator=(const OwningPointerArray&) = delete;
+    OwningPointerArray(OwningPointerArray&&) noexcept = default;
+    OwningPointerArray& operator=(OwningPointerArray&&) noexcept = default;
+    ~OwningPointerArray() { RemoveAll(); }
 
     // Appends and returns the index of the new element.
     std::size_t Add(std::unique_ptr<T> element)

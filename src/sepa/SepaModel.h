@@ -53,7 +53,7 @@ public:
     }
 };
 
-using CApCSepaTrans = OwningArray<CSepaTrans>;
+using CApCSepaTrans = OwningPointerArray<CSepaTrans>;
 
 class CPaymentInf {
 public:
@@ -76,7 +76,7 @@ public:
     Amount SumOfAmounts() const;
 };
 
-using CApCPayinf = OwningArray<CPaymentInf>;
+using CApCPayinf = OwningPointerArray<CPaymentInf>;
 
 class CPainNachricht {
 public:
@@ -95,4 +95,4 @@ public:
     CPaymentInf* AddPaymentInf(std::unique_ptr<CPaymentInf> block);
 };
 
-using CApCPain = OwningArray<CPainNachricht>;
+using CApCPain = OwningPointerArray<CPainNachricht>;

@@ -1,0 +1,218 @@
+#include "conversion/CFileList.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "bank/IdentifierValidation.h"
+#include "dta/CDtausPhy.h"
+#include "dta/CDtazv.h"
+#include "dta/DtaFileType.h"
+#include "ui/CHvException.h"
+#include "ui/IRunInteraction.h"
+
+namespace {
+
+const char kNotDta[] = "\nist keine gültige DTAUS oder DTAZV Datei!";
+
+std::string TrimRight(std::string text)
+{
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' ||
+                             text.back() == '\n'))
+        text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+CDtausPhy* CFileEntry::Dtaus() const
+{
+    return isDtazv ? nullptr : static_cast<CDtausPhy*>(reader.get());
+}
+
+CDtazv* CFileEntry::Dtazv() const
+{
+    return isDtazv ? static_cast<CDtazv*>(reader.get()) : nullptr;
+}
+
+bool IsSepaCountry(const std::string& code)
+{
+    static const char* const kCountries[] = {
+        "DE", "CH", "MC", "HR", "BG", "RO", "NO", "IS", "LI", "EE", "LV", "PL", "SI", "CZ", "HU", "CY",
+        "SK", "LT", "MT", "AT", "BE", "DK", "ES", "FI", "FR", "GB", "GF", "GI", "GP", "GR", "IE", "IT",
+        "LU", "MQ", "NL", "PT", "RE", "SE", "NC", "PF", "PM", "YT", "WF", "TF", "BL", "MF"};
+    if (code.size() != 2)
+        return false;
+    return std::any_of(std::begin(kCountries), std::end(kCountries),
+                       [&](const char* country) { return code == country; });
+}
+
+bool IsConvertiblePayment(const CTrecord& payment)
+{
+    if (payment.bic.size() != 8 && payment.bic.size() != 11)
+        return false;
+    std::string country = payment.bic.substr(4, 2);
+    if (!IsSepaCountry(country))
+        return false;
+    // Martinique's banks carry their own country code, its accounts French IBANs.
+    std::string ibanCountry = payment.iban.substr(0, std::min<std::size_t>(2, payment.iban.size()));
+    if (ibanCountry != country && !(country == "MQ" && ibanCountry == "FR"))
+        return false;
+    if (payment.amountCurrency != "EUR")
+        return false;
+    std::string message;
+    return ValidateIban(payment.iban, "", message);
+}
+
+void CFileList::AddFiles(const std::vector<std::string>& paths, IRunInteraction& interaction)
+{
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const std::string& path = paths[i];
+        DtaFileType type = DetectDtaFileTypeOfFile(path);
+        if (type == DtaFileType::CannotOpen)
+            continue;   // a file that cannot be opened is skipped silently, as ever
+        if (type == DtaFileType::NotDta) {
+            bool more = i + 1 < paths.size();
+            Answer answer = interaction.Ask(path + kNotDta, more ? Buttons::OkCancel : Buttons::Ok);
+            if (answer == Answer::Cancel)
+                break;
+            continue;
+        }
+        if (type == DtaFileType::Dtazv && listDirection == 1) {
+            interaction.Show(path + "\nenthält keine Lastschriften!\n"
+                                    "Bitte wählen Sie nur Lastschrift- oder Überweisungsdateien aus.");
+            break;
+        }
+
+        CFileEntry entry;
+        entry.path = path;
+        entry.isDtazv = type == DtaFileType::Dtazv;
+        if (entry.isDtazv)
+            entry.reader = std::make_unique<CDtazv>();
+        else
+            entry.reader = std::make_unique<CDtausPhy>();
+        int result = 0;
+        try {
+            result = entry.reader->ReadFile(path, &interaction);
+        } catch (const CHvException& failure) {
+            interaction.Show(failure.GetMessage());
+            continue;
+        }
+        if (result == -1)
+            continue;
+        if (result == 0) {
+            interaction.Show(path + kNotDta);
+            continue;
+        }
+        int total = entry.reader->GetOrderCount();
+        int kept = 0;
+        bool add = entry.isDtazv ? FilterDtazv(*entry.Dtazv(), total, kept, interaction)
+                                 : FilterDtaus(*entry.Dtaus(), total, kept, interaction);
+        if (!add)
+            continue;
+        entry.count = kept;
+        entry.typeText = entry.isDtazv ? "DTAZV" : (listDirection == 1 ? "DTAUS (LK)" : "DTAUS (GK)");
+        entries.push_back(std::move(entry));
+        RecountFiles();
+    }
+}
+
+bool CFileList::FilterDtaus(CDtausPhy& reader, int total, int& kept, IRunInteraction& interaction)
+{
+    kept = 0;
+    int bankFiles = 0;
+    const std::size_t logicalFiles = reader.logicalFiles.GetSize();
+    for (std::size_t i = 0; i < reader.logicalFiles.GetSize();) {
+        CDtausLog& logical = reader.logicalFiles[i];
+        bool credit = !logical.kind.empty() && logical.kind[0] == 'G';
+        bool drop = logical.isBankFile || (credit && listDirection == 1) || (!credit && listDirection == -1);
+        if (!drop) {
+            kept += logical.orderCount;
+            if (listDirection == 0)
+                listDirection = credit ? -1 : 1;
+            ++i;
+            continue;
+        }
+        if (logical.isBankFile)
+            ++bankFiles;
+        reader.orderCount -= logical.orderCount;
+        --reader.logicalFileCount;
+        reader.logicalFiles.RemoveAt(i);
+    }
+    if (kept == 0) {
+        if (static_cast<std::size_t>(bankFiles) == logicalFiles || listDirection == 0)
+            interaction.Show("Bankendateien können nicht konvertiert werden!");
+        else if (listDirection == -1)
+            interaction.Show("Lastschriften können nicht zusammen mit Überweisungen konvertiert werden!");
+        else
+            interaction.Show("Überweisungen können nicht zusammen mit Lastschriften konvertiert werden!");
+        return false;
+    }
+    if (kept != total)
+        interaction.Show("Nur die Kundenüberweisungen oder Kundenlastsschriften der DTAUS Datei können "
+                         "konvertiert werden!");
+    return true;
+}
+
+bool CFileList::FilterDtazv(CDtazv& reader, int total, int& kept, IRunInteraction& interaction)
+{
+    for (std::size_t i = 0; i < reader.orders.GetSize();) {
+        if (IsConvertiblePayment(reader.orders[i])) {
+            ++i;
+            continue;
+        }
+        reader.orders.RemoveAt(i);
+        --reader.orderCount;
+    }
+    kept = static_cast<int>(reader.orders.GetSize());
+    if (kept == 0) {
+        interaction.Show("DTAZV Datei enthält keine konvertierbaren Überweisungen für den SEPA Raum!");
+        return false;
+    }
+    if (kept != total)
+        interaction.Show("Nur EUR Überweisungen mit BIC und IBAN in den SEPA Raum können konvertiert werden!");
+    if (listDirection == 0)
+        listDirection = -1;
+    return true;
+}
+
+void CFileList::Remove(std::size_t index)
+{
+    if (index >= entries.size())
+        return;
+    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(index));
+    RecountFiles();
+}
+
+void CFileList::Clear()
+{
+    entries.clear();
+    RecountFiles();
+}
+
+void CFileList::RecountFiles()
+{
+    std::unordered_set<std::string> names, banks, accounts;
+    orderTotal = 0;
+    auto add = [&](const std::string& name, const std::string& bank, const std::string& account) {
+        names.insert(name);
+        banks.insert(bank);
+        accounts.insert(account);
+    };
+    for (const CFileEntry& entry : entries) {
+        orderTotal += static_cast<unsigned>(entry.count);
+        if (CDtazv* dtazv = entry.Dtazv()) {
+            names.insert(dtazv->senderName);
+            banks.insert(dtazv->bankCode);
+            for (const auto& payment : dtazv->orders)
+                accounts.insert(TrimRight(payment->bankCode) + "#" + payment->account);
+        } else if (CDtausPhy* dtaus = entry.Dtaus()) {
+            for (const auto& logical : dtaus->logicalFiles)
+                add(logical->senderName, logical->bankCode, logical->bankCode + "#" + logical->account);
+        }
+    }
+    ordererCount = static_cast<unsigned>(names.size());
+    bankCount = static_cast<unsigned>(banks.size());
+    accountCount = static_cast<unsigned>(accounts.size());
+    if (orderTotal == 0)
+        listDirection = 0;
+}

@@ -1,0 +1,54 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dta/CDta.h"
+
+class CDtausPhy;
+class CDtazv;
+class CTrecord;
+class IRunInteraction;
+
+// One added input file with its reader, which the list owns until the entry is removed.
+struct CFileEntry {
+    std::string path;
+    std::unique_ptr<CDta> reader;
+    bool isDtazv = false;
+    int count = 0;          // payments taken from the file
+    std::string typeText;   // "DTAZV", "DTAUS (GK)" or "DTAUS (LK)"
+
+    CDtausPhy* Dtaus() const;   // null for a DTAZV entry
+    CDtazv* Dtazv() const;      // null for a DTAUS entry
+};
+
+// The files of one conversion, all credit transfers or all direct debits, with the counters
+// the main window shows. Shared by the command line and the desktop app.
+class CFileList {
+public:
+    // Reads each path and adds what can be converted; every refusal is told through
+    // interaction. Paths are handled in order; a Cancel stops the remaining ones.
+    void AddFiles(const std::vector<std::string>& paths, IRunInteraction& interaction);
+    void Remove(std::size_t index);
+    void Clear();
+    void RecountFiles();
+
+    std::vector<CFileEntry> entries;
+    int listDirection = 0;   // -1 credit transfers, +1 direct debits, 0 nothing in the list
+    unsigned ordererCount = 0;
+    unsigned bankCount = 0;
+    unsigned accountCount = 0;
+    unsigned orderTotal = 0;
+
+private:
+    // Drops what cannot be converted; false when nothing is left (the message is shown).
+    bool FilterDtaus(CDtausPhy& reader, int total, int& kept, IRunInteraction& interaction);
+    bool FilterDtazv(CDtazv& reader, int total, int& kept, IRunInteraction& interaction);
+};
+
+// The countries of the SEPA area (exact two-letter codes, upper case).
+bool IsSepaCountry(const std::string& code);
+
+// A foreign payment becomes a SEPA credit transfer only in euro, with a valid IBAN and a BIC
+// of the same SEPA country.
+bool IsConvertiblePayment(const CTrecord& payment);

@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+// What a conversion run reads from and leaves in the settings stores.
+void StoreOutputFolder(const std::string& folder);        // SETTINGS/XMLPATH
+void StoreDeliveryForm(int deliveryForm);                 // SETTINGS/FORMAT
+void StoreUseFirstRemittanceLine(bool on);                // SETTINGS/USEVWZ
+// CREDIT/<party without blanks> of the settings file.
+std::string ReadStoredCreditorId(const std::string& settingsFilePath, const std::string& partyKey);
+void StoreCreditorId(const std::string& settingsFilePath, const std::string& partyKey, const std::string& creditorId);
+// Where "Orbelin.INI" lives for this process.
+std::string RunSettingsFilePath();
+// SEPACONT/NOCRLF: hash container messages with LF line ends.
+int ContainerNoCrLf();
+
+// The values a new conversion starts from.
+std::string StoredOutputFolder();
+int StoredDeliveryForm();             // a stored FinTS-sendable choice comes back as standard
+bool StoredUseFirstRemittanceLine();
+void StoreMandateFile(const std::string& path);   // SETTINGS/MANDATEFILE

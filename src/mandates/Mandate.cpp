@@ -1,0 +1,7 @@
+#include "mandates/Mandate.h"
+
+void ClearUsedBy(MandateList& mandates)
+{
+    for (auto& mandate : mandates)
+        mandate.usedBy = nullptr;
+}

@@ -1,0 +1,58 @@
+#include "ConversionTestSupport.h"
+
+#include "conversion/RunSettings.h"
+#include "settings/AppProfile.h"
+
+void ConversionFixture::SetUp()
+{
+    setenv("XDG_CONFIG_HOME", dir.File("config").c_str(), 1);
+    setenv("ORBELIN_COMMON_APPDATA", dir.File("common").c_str(), 1);
+    BindApplicationProfile(dir.File("config") + "/Orbelin.conf");
+    outputFolder = dir.File("out");
+    std::filesystem::create_directories(outputFolder);
+    std::filesystem::create_directories(dir.File("settings"));
+    settingsFile = dir.File("settings") + "/Orbelin.INI";
+}
+
+void ConversionFixture::TearDown()
+{
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("ORBELIN_COMMON_APPDATA");
+}
+
+ConversionOptions ConversionFixture::Options(int deliveryForm, int formatVersion) const
+{
+    ConversionOptions options;
+    options.outputFolder = outputFolder;
+    options.settingsFilePath = settingsFile;
+    options.deliveryForm = deliveryForm;
+    options.formatVersion = formatVersion;
+    DateTime pinned = now;
+    options.clock = [pinned] { return pinned; };
+    return options;
+}
+
+ConversionResult ConversionFixture::Convert(const std::vector<std::string>& dtaFiles, ConversionOptions options,
+                                            ScriptedInteraction& interaction, MandateList* mandates)
+{
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < dtaFiles.size(); ++i) {
+        std::string name = "input" + std::to_string(i) + ".dta";
+        dir.Write(name, dtaFiles[i]);
+        paths.push_back(dir.File(name));
+    }
+    list.AddFiles(paths, interaction);
+    MandateList none;
+    return RunConversion(list, mandates ? *mandates : none, options, interaction);
+}
+
+std::vector<std::string> ConversionFixture::WrittenDocuments(const ConversionResult& result)
+{
+    std::vector<std::string> documents;
+    for (const std::string& path : result.filesWritten) {
+        if (XsdDir())   // without the schemas beside the checkout only the grouping is checked
+            EXPECT_EQ(ValidateOutputFile(path), "") << path;
+        documents.push_back(ReadFileText(path));
+    }
+    return documents;
+}

@@ -1,0 +1,185 @@
+#include "ConversionTestSupport.h"
+
+#include "bank/GetBic.h"
+#include "bank/GetIban.h"
+#include "mandates/MandateDataRequest.h"
+#include "sepa/SepaModel.h"
+#include "conversion/RunSettings.h"
+#include "settings/PrivateProfile.h"
+
+namespace {
+
+const char kCreditorId[] = "DE98ZZZ09999999999";
+
+DtausLogicalFileSpec Debits(const std::string& sender, int orders, int seed = 0)
+{
+    DtausLogicalFileSpec spec = SampleDtausLogicalFile("LK", orders, 1, seed);
+    spec.senderName = sender;
+    return spec;
+}
+
+// A mandate for each order, with the account data the run derives for it.
+MandateList MandatesFor(const DtausLogicalFileSpec& spec, bool recurring = false)
+{
+    MandateList mandates;
+    for (std::size_t i = 0; i < spec.orders.size(); ++i) {
+        const DtausOrderSpec& order = spec.orders[i];
+        Mandate mandate;
+        IProgress* none = nullptr;
+        std::string account = order.account.substr(order.account.find_first_not_of('0'));
+        mandate.bic = GetBic(order.bankCode, account, none, "", nullptr);
+        mandate.iban = GetIban(order.bankCode, account, mandate.bic, true, "");
+        mandate.name = order.name;
+        mandate.reference = "M-" + std::to_string(i);
+        mandate.date = "01.02.2020";
+        mandate.creditorId = kCreditorId;
+        mandate.recurring = recurring;
+        mandates.push_back(mandate);
+    }
+    return mandates;
+}
+
+// Records what the mandate data step was given and how the mandates were marked then.
+class MandateStep : public ScriptedInteraction {
+public:
+    bool EditMandateData(MandateDataRequest& request) override
+    {
+        seen = request;
+        complete = 0;
+        for (CSepaTrans* debit : request.transactions) {
+            complete += HasCompleteMandateData(*debit) ? 1 : 0;
+            dueDates.push_back(debit->collectionDate);
+        }
+        for (const Mandate& mandate : *request.mandates)
+            marked += mandate.usedBy != nullptr ? 1 : 0;
+        return ScriptedInteraction::EditMandateData(request);
+    }
+    MandateDataRequest seen;
+    int complete = 0;
+    int marked = 0;
+    std::vector<DateTime> dueDates;
+};
+
+}  // namespace
+
+class DebitRun : public ConversionFixture {};
+
+TEST_F(DebitRun, CreditorIdentifierOncePerPartyThenGroupedByCreditorAndSequence)
+{
+    DtausLogicalFileSpec first = Debits("MUSTER GMBH", 2);
+    DtausLogicalFileSpec again = Debits("MUSTER  GMBH", 2, 2);   // the same party without blanks
+    DtausLogicalFileSpec other = Debits("ANDERE AG", 1, 4);
+    MandateList mandates = MandatesFor(first, true);
+    for (const auto& spec : {again, other})
+        for (Mandate& mandate : MandatesFor(spec))
+            mandates.push_back(mandate);
+    WritePrivateProfileString("CREDIT", "ANDEREAG", "DE98ZZZ09999999999", settingsFile);
+
+    MandateStep interaction;
+    interaction.creditorIdAnswers = {std::string(kCreditorId), std::string(kCreditorId)};
+    ConversionResult result = Convert({BuildDtausFile({first, again}), BuildDtausFile({other})}, Options(2, 4),
+                                      interaction, &mandates);
+    ASSERT_EQ(result.end, ConversionResult::End::Written);
+    EXPECT_EQ(interaction.creditorIdRequests, (std::vector<std::string>{"MUSTER GMBH", "ANDERE AG"}));
+    EXPECT_EQ(GetPrivateProfileString("CREDIT", "MUSTERGMBH", "", settingsFile), kCreditorId);
+    EXPECT_EQ(interaction.mandateRequests, 1);
+    EXPECT_EQ(interaction.complete, 5);
+    EXPECT_EQ(interaction.marked, 5);
+    EXPECT_EQ(interaction.seen.sortColumn, 0);
+    for (const Mandate& mandate : mandates)
+        EXPECT_EQ(mandate.usedBy, nullptr);
+
+    std::vector<std::string> documents = WrittenDocuments(result);
+    ASSERT_EQ(documents.size(), 1u);
+    // Recurring mandates make first debits; the rest are one-off; each creditor name its own message.
+    EXPECT_EQ(AllBetween(documents[0], "<SeqTp>", "</SeqTp>"), (std::vector<std::string>{"FRST", "OOFF", "OOFF", "OOFF"}));
+    EXPECT_EQ(CountOf(documents[0], "<DrctDbtTxInf>"), 5);
+    EXPECT_EQ(CountOf(documents[0], "<MndtId>M-"), 5);
+    EXPECT_NE(documents[0].find("pain.008.001.02"), std::string::npos);
+}
+
+TEST_F(DebitRun, EarliestCollectionDates)
+{
+    struct Case {
+        int formatVersion;
+        bool b2b;
+        bool cor1;
+        DateTime first, recurring;
+        const char* instrument;
+    };
+    const Case kCases[] = {
+        {3, false, false, DateTime(2025, 4, 28, 10), DateTime(2025, 4, 23, 10), "CORE"},
+        {4, false, false, DateTime(2025, 4, 22, 10), DateTime(2025, 4, 22, 10), "CORE"},
+        {3, true, false, DateTime(2025, 4, 22, 10), DateTime(2025, 4, 22, 10), "B2B"},
+        {3, false, true, DateTime(2025, 4, 22, 10), DateTime(2025, 4, 22, 10), "COR1"},
+        {2, false, true, DateTime(2025, 4, 28, 10), DateTime(2025, 4, 23, 10), "CORE"},   // COR1 needs 2.7
+    };
+    DtausLogicalFileSpec spec = Debits("MUSTER GMBH", 2);
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.formatVersion) + " " + c.instrument);
+        TempDir out;
+        ConversionOptions options = Options(2, c.formatVersion);
+        options.outputFolder = out.Path().string();
+        options.b2b = c.b2b;
+        options.cor1 = c.cor1;
+        MandateList mandates = MandatesFor(spec);
+        MandateStep interaction;
+        interaction.creditorIdAnswers = {std::string(kCreditorId)};
+        list.Clear();
+        ConversionResult result = Convert({BuildDtausFile({spec})}, options, interaction, &mandates);
+        EXPECT_EQ(interaction.seen.firstDate, c.first);
+        EXPECT_EQ(interaction.seen.recurringDate, c.recurring);
+        for (const DateTime& due : interaction.dueDates)
+            EXPECT_EQ(due, c.first);
+        std::vector<std::string> documents = WrittenDocuments(result);
+        ASSERT_EQ(documents.size(), 1u);
+        EXPECT_NE(documents[0].find(std::string("<Cd>") + c.instrument + "</Cd>"), std::string::npos);
+        EXPECT_NE(documents[0].find("<ReqdColltnDt>" + c.first.Format("%Y-%m-%d") + "</ReqdColltnDt>"), std::string::npos);
+    }
+}
+
+TEST_F(DebitRun, EndsWithoutWritingWhenAStepIsCancelledOrFails)
+{
+    DtausLogicalFileSpec spec = Debits("MUSTER GMBH", 3);
+    DtausLogicalFileSpec unknownBank = spec;
+    unknownBank.orders[2].bankCode = "99999999";
+    struct Case {
+        const char* what;
+        DtausLogicalFileSpec file;
+        bool answerCreditorId;
+        bool answerMandates;
+        int mandateRequests;
+    };
+    const Case kCases[] = {
+        {"creditor identifier cancelled", spec, false, true, 0},
+        {"mandate data cancelled", spec, true, false, 1},
+        {"debtor without BIC", unknownBank, true, true, 0},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        MandateList mandates = MandatesFor(spec);
+        MandateStep interaction;
+        if (c.answerCreditorId)
+            interaction.creditorIdAnswers = {std::string("DE98ZZZ09999999999")};
+        interaction.mandateAnswers = {c.answerMandates};
+        interaction.marked = 0;
+        list.Clear();
+        ConversionOptions options = Options(2, 4);
+        options.useFirstRemittanceLine = true;
+        ConversionResult result = Convert({BuildDtausFile({c.file})}, options, interaction, &mandates);
+        EXPECT_EQ(result.end, ConversionResult::End::Failed);
+        EXPECT_EQ(interaction.mandateRequests, c.mandateRequests);
+        if (c.mandateRequests > 0) {
+            EXPECT_EQ(interaction.marked, 3);
+            EXPECT_EQ(interaction.seen.sortColumn, 5);
+        }
+        EXPECT_TRUE(interaction.shown.empty());
+        EXPECT_TRUE(interaction.asked.empty());
+        EXPECT_TRUE(std::filesystem::is_empty(outputFolder));
+        for (const Mandate& mandate : mandates)
+            EXPECT_EQ(mandate.usedBy, nullptr);
+    }
+    // Confirmed identifiers stay stored even though nothing was written; USEVWZ too.
+    EXPECT_EQ(GetPrivateProfileString("CREDIT", "MUSTERGMBH", "", settingsFile), kCreditorId);
+    EXPECT_TRUE(StoredUseFirstRemittanceLine());
+}

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include "mandates/ImportMandates.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+const char kLine[] = "Meier;COBADEFFXXX;DE89370400440532013000;REF-1;01.02.2020;DE98ZZZ09999999999;1;V1";
+
+struct Import {
+    int result = -2;
+    int added = 0;
+    std::string message;
+};
+
+Import RunImport(MandateList& mandates, const std::string& content, const std::string& formatIni = "",
+           ScriptedInteraction* answers = nullptr)
+{
+    TempDir dir;
+    dir.Write("mandate.csv", content);
+    if (!formatIni.empty())
+        dir.Write("FORMAT.INI", formatIni);
+    ScriptedInteraction defaultAnswers;
+    Import import;
+    import.result = ImportMandateFile(mandates, dir.File("mandate.csv"), import.message,
+                                      answers ? *answers : defaultAnswers, dir.File("FORMAT.INI"), import.added);
+    return import;
+}
+
+}  // namespace
+
+TEST(ImportMandates, DefaultLayout)
+{
+    MandateList mandates;
+    std::string content = std::string(kLine) + "\r\n" +
+                          "Schulz;DEUTDEFFXXX;DE02120300000000202051;REF-2;02032021;DE98ZZZ09999999999;0\n" +
+                          "Lehmann;DEUTDEFFXXX;DE02120300000000202051;\"REF-3\";02032021;DE98ZZZ09999999999;x;;ninth\n" +
+                          "NoBic;;DE02120300000000202051;REF-4;02032021;DE98ZZZ09999999999;1\n" +
+                          "\";DEUTDEFFXXX;DE02120300000000202051;REF-5;02032021;DE98ZZZ09999999999";
+    Import import = RunImport(mandates, content);
+    ASSERT_EQ(import.result, 1) << import.message;
+    ASSERT_EQ(mandates.size(), 4u);
+    EXPECT_EQ(mandates[0].name, "Meier");
+    EXPECT_EQ(mandates[0].bic, "COBADEFFXXX");
+    EXPECT_EQ(mandates[0].iban, "DE89370400440532013000");
+    EXPECT_EQ(mandates[0].reference, "REF-1");
+    EXPECT_EQ(mandates[0].date, "01.02.2020");
+    EXPECT_EQ(mandates[0].creditorId, "DE98ZZZ09999999999");
+    EXPECT_TRUE(mandates[0].recurring);
+    EXPECT_EQ(mandates[0].contract, "V1");
+    EXPECT_FALSE(mandates[1].recurring);
+    EXPECT_EQ(mandates[2].reference, "REF-3");   // quotes removed
+    EXPECT_FALSE(mandates[2].recurring);
+    EXPECT_EQ(mandates[2].contract, "");         // the ninth value is not used
+    EXPECT_EQ(mandates[3].name, "\"");           // a lone quote stays
+    EXPECT_EQ(import.added, 4);
+}
+
+TEST(ImportMandates, FailuresKeepEarlierLines)
+{
+    MandateList mandates;
+    std::string content;
+    for (int i = 0; i < 10; ++i)
+        content += std::string(kLine) + "\n";
+    content += "Kunde;BIC;IBAN;Mandatsreferenz;Datum;GlaeubigerId;Wiederkehrend;Vertrag\n";
+    content += std::string(kLine) + "\n";
+    Import import = RunImport(mandates, content);
+    EXPECT_EQ(import.result, 0);
+    EXPECT_EQ(import.message, "Die Eingangsdatei hat einen fehlerhaften Aufbau!");
+    EXPECT_EQ(mandates.size(), 10u);
+
+    MandateList none;
+    std::string message;
+    int added = -1;
+    ScriptedInteraction answers;
+    EXPECT_EQ(ImportMandateFile(none, "/nonexistent/mandate.csv", message, answers, "/nonexistent/FORMAT.INI", added), 0);
+    EXPECT_EQ(message, "Datei konnte nicht geöffnet werden!");
+}
+
+TEST(ImportMandates, LinesLongerThanTheOldBuffer)
+{
+    MandateList mandates;
+    std::string longLine = std::string(kLine) + ";" + std::string(5000, 'x');
+    Import import = RunImport(mandates, std::string(kLine) + "\n" + longLine + "\n" + kLine);
+    ASSERT_EQ(import.result, 1) << import.message;
+    EXPECT_EQ(mandates.size(), 3u);
+}
+
+TEST(ImportMandates, AddingToAFilledListAsks)
+{
+    for (Answer answer : {Answer::Yes, Answer::No}) {
+        MandateList mandates(2);
+        mandates[0].reference = "OLD";
+        ScriptedInteraction answers;
+        answers.answers = {answer};
+        Import import = RunImport(mandates, std::string(kLine) + "\n" + kLine + "\n", "", &answers);
+        ASSERT_EQ(import.result, 1);
+        ASSERT_EQ(answers.asked.size(), 1u);
+        EXPECT_EQ(answers.asked[0], "Wollen Sie die Lastschriftmandate hinzufügen?");
+        EXPECT_EQ(mandates.size(), answer == Answer::Yes ? 4u : 2u);
+        EXPECT_EQ(mandates[0].reference, answer == Answer::Yes ? "OLD" : "REF-1");
+    }
+}
+
+TEST(ImportMandates, FixedWidthLayoutKeepsFillers)
+{
+    const std::string ini =
+        "[PARSER]\nUSEDEFAULT=0\nFILEFORMAT=0\n[FIELDS]\nANZ=6\n"
+        "FIELD1=10,0,Kunde,1\nFIELD2=11,0,BIC,2\nFIELD3=24,0,IBAN,3\nFIELD4=8,0,Ref,4\n"
+        "FIELD5=10,2,Datum,5\nFIELD6=18,0,Glaeubiger,6\n";
+    MandateList mandates;
+    std::string line = "Meier     COBADEFFXXXDE89370400440532013000  REF-1   01.02.2020DE98ZZZ09999999999";
+    Import import = RunImport(mandates, line + "\n" + line + "rest\n", ini);
+    ASSERT_EQ(import.result, 1) << import.message;
+    ASSERT_EQ(mandates.size(), 2u);
+    EXPECT_EQ(mandates[0].name, "Meier     ");
+    EXPECT_EQ(mandates[0].iban, "DE89370400440532013000  ");
+    EXPECT_EQ(mandates[0].reference, "REF-1   ");
+    EXPECT_EQ(mandates[1].creditorId, "DE98ZZZ09999999999");
+
+    Import shortLine = RunImport(mandates, line.substr(0, 80) + "\n", ini);
+    EXPECT_EQ(shortLine.result, 0);
+    EXPECT_EQ(shortLine.message, "Die Eingangsdatei hat einen fehlerhaften Aufbau!");
+}
+
+TEST(ReadImportFormat, UserLayouts)
+{
+    struct Case {
+        const char* ini;
+        int result;
+    };
+    const std::string fields = "FIELD2=11,0,BIC,2\nFIELD3=34,0,IBAN,3\nFIELD4=35,0,Ref,4\nFIELD5=10,2,Datum,5\n"
+                               "FIELD6=35,0,Glaeubiger,6\n";
+    const std::string head = "[PARSER]\nUSEDEFAULT=0\nFILEFORMAT=1\n[FIELDS]\nANZ=6\n";
+    const std::string noFormat = "[PARSER]\nUSEDEFAULT=0\n[FIELDS]\nANZ=6\n";
+    const std::string cases[][2] = {
+        {head + "FIELD1=35,0,Kunde,1\n" + fields, "1"},
+        {"[PARSER]\nUSEDEFAULT=1\n[FIELDS]\nANZ=0\n", "1"},
+        {head + "FIELD1=35,0,Kunde,7\n" + fields, "0"},      // kind 7 cannot be chosen
+        {head + "FIELD1=35,0,Kunde,0\n" + fields, "0"},
+        {head + "FIELD1=35,0,Kunde,x\n" + fields, "0"},
+        {head + "FIELD1=35,3,Kunde,1\n" + fields, "0"},      // type 3
+        {head + "FIELD1=0,0,Kunde,1\n" + fields, "0"},       // length 0
+        {head + "FIELD1=,0,Kunde,1\n" + fields, "0"},
+        {head + "FIELD1=35\n" + fields, "0"},                // no comma
+        {head + fields, "0"},                                 // FIELD1 missing
+        {head + "FIELD1=35,0,Kunde,1\nFIELD2=11,0,BIC,2\n", "0"},   // kinds 3-6 without field
+        {head + "FIELD1=35,,Kunde,1\n" + fields, "0"},       // a leading comma swallows the rest
+        {noFormat + "FIELD1=35,0,Kunde,1\n" + fields, "-1"},
+        {noFormat + "FIELD1=35,2,Kunde,1\n" + fields, "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c[0]);
+        TempDir dir;
+        dir.Write("FORMAT.INI", c[0]);
+        ImportFormat format;
+        EXPECT_EQ(ReadImportFormat(format, dir.File("FORMAT.INI")), std::stoi(c[1]));
+    }
+
+    TempDir dir;
+    ImportFormat format;
+    ASSERT_EQ(ReadImportFormat(format, dir.File("FORMAT.INI")), 1);   // no file: the built-in layout
+    EXPECT_TRUE(format.isCsv);
+    ASSERT_EQ(format.fields.size(), 8u);
+    EXPECT_EQ(format.fields[6].length, 1);
+    EXPECT_EQ(format.kindToField[kKindContract], 7);
+}
+
+TEST(ImportMandates, UnusableLayoutMessages)
+{
+    MandateList mandates;
+    Import missing = RunImport(mandates, kLine, "[PARSER]\nUSEDEFAULT=0\nFILEFORMAT=1\n[FIELDS]\nANZ=1\nFIELD1=35,0,Kunde,1\n");
+    EXPECT_EQ(missing.result, 0);
+    EXPECT_EQ(missing.message, "Die Formatangaben sind nicht ausreichend!\nEs fehlen notwendige Felder!");
+    Import undecided = RunImport(mandates, kLine, "[PARSER]\nUSEDEFAULT=0\n[FIELDS]\nANZ=1\nFIELD1=35,0,Kunde,1\n");
+    EXPECT_EQ(undecided.message,
+              "Die Formatangaben sind nicht ausreichend!\nDas Format (CSV, Feste Satzlänge) ist nicht spezifiziert!");
+    EXPECT_TRUE(mandates.empty());
+}

@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// Every occurrence of the text between open and close, in order.
+std::vector<std::string> AllBetween(const std::string& text, const std::string& open, const std::string& close);
+int CountOf(const std::string& text, const std::string& part);
+
+// Validates a written pain document, or each document inside a container, against its schema;
+// returns the validator's complaints, empty when valid.
+std::string ValidateOutputFile(const std::string& path);

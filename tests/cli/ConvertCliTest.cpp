@@ -73,8 +73,7 @@ TEST_F(ConvertCli, CreditTransfersEveryVersionAndForm)
             ASSERT_EQ(report["files"].size(), 1u);
             EXPECT_EQ(report["transactions"], 4);
             std::string path = report["files"][0];
-            if (XsdDir())
-                EXPECT_EQ(ValidateOutputFile(path), "");
+            ExpectSchemaValid(path);
             EXPECT_NE(ReadFileText(path).find("<BtchBookg>true</BtchBookg>"), std::string::npos);
             EXPECT_TRUE(result.err.empty()) << result.err;
         }
@@ -179,8 +178,7 @@ TEST_F(ConvertCli, DirectDebitsNeedCreditorIdAndCompleteMandates)
     ASSERT_EQ(report["files"].size(), 1u);
     EXPECT_EQ(report["transactions"], 3);
     std::string path = report["files"][0];
-    if (XsdDir())
-        EXPECT_EQ(ValidateOutputFile(path), "");
+    ExpectSchemaValid(path);
     std::string text = ReadFileText(path);
     EXPECT_NE(text.find("<Cd>B2B</Cd>"), std::string::npos);
     EXPECT_EQ(CountOf(text, "<SeqTp>FRST</SeqTp>"), 1);
@@ -202,7 +200,6 @@ TEST_F(ConvertCli, ShippedExamples)
         ASSERT_EQ(result.exitCode, 0) << result.err;
         nlohmann::json report = nlohmann::json::parse(result.out);
         ASSERT_EQ(report["files"].size(), 1u);
-        if (XsdDir())
-            EXPECT_EQ(ValidateOutputFile(report["files"][0]), "");
+        ExpectSchemaValid(report["files"][0]);
     }
 }

@@ -50,8 +50,7 @@ std::vector<std::string> ConversionFixture::WrittenDocuments(const ConversionRes
 {
     std::vector<std::string> documents;
     for (const std::string& path : result.filesWritten) {
-        if (XsdDir())   // without the schemas beside the checkout only the grouping is checked
-            EXPECT_EQ(ValidateOutputFile(path), "") << path;
+        ExpectSchemaValid(path);
         documents.push_back(ReadFileText(path));
     }
     return documents;

@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include "support/OutputChecks.h"
 
 #include "support/TestSupport.h"
@@ -50,4 +51,11 @@ std::string ValidateOutputFile(const std::string& path)
     if (documents == 0)
         return "no document in " + path;
     return problems;
+}
+
+void ExpectSchemaValid(const std::string& path)
+{
+    if (!XsdDir())
+        GTEST_SKIP() << "pain schemas not found beside the checkout; schema check of " << path << " skipped";
+    EXPECT_EQ(ValidateOutputFile(path), "") << path;
 }

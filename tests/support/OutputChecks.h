@@ -9,3 +9,7 @@ int CountOf(const std::string& text, const std::string& part);
 // Validates a written pain document, or each document inside a container, against its schema;
 // returns the validator's complaints, empty when valid.
 std::string ValidateOutputFile(const std::string& path);
+
+// Expects a written file to be schema-valid. Without the schemas beside the checkout the test
+// is reported as skipped (its other checks still run and still fail it).
+void ExpectSchemaValid(const std::string& path);

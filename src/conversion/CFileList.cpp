@@ -122,7 +122,7 @@ bool CFileList::FilterDtaus(CDtausPhy& reader, int total, int& kept, IRunInterac
     int bankFiles = 0;
     const std::size_t logicalFiles = reader.logicalFiles.GetSize();
     for (std::size_t i = 0; i < reader.logicalFiles.GetSize();) {
-        CDtausLog& logical = reader.logicalFiles[i];
+        CDtausLog& logical = *reader.logicalFiles[i];
         bool credit = !logical.kind.empty() && logical.kind[0] == 'G';
         bool drop = logical.isBankFile || (credit && listDirection == 1) || (!credit && listDirection == -1);
         if (!drop) {
@@ -156,7 +156,7 @@ bool CFileList::FilterDtaus(CDtausPhy& reader, int total, int& kept, IRunInterac
 bool CFileList::FilterDtazv(CDtazv& reader, int total, int& kept, IRunInteraction& interaction)
 {
     for (std::size_t i = 0; i < reader.orders.GetSize();) {
-        if (IsConvertiblePayment(reader.orders[i])) {
+        if (IsConvertiblePayment(*reader.orders[i])) {
             ++i;
             continue;
         }

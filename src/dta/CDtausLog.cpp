@@ -50,7 +50,7 @@ CDtausLog::ReadResult CDtausLog::Read()
         if (firstRecord)
             ApplyFirstOrderCurrencyRule(record);
         firstRecord = false;
-        auto& order = orders.Add(std::make_unique<CCrecord>());
+        auto& order = *orders[orders.Add(std::make_unique<CCrecord>())];
         order.owner = this;
         ParseCRecord(order, record, orderCount + 1);
         if (CancelRequested(owner->ReadProgress(), owner->interaction))

@@ -75,7 +75,7 @@ int CDtausPhy::Read(CFile* dtaFile, IProgress* progress)
         logicalFiles.RemoveAll();
         CDtausLog::ReadResult result;
         do {
-            result = logicalFiles.Add(std::make_unique<CDtausLog>(this)).Read();
+            result = logicalFiles[logicalFiles.Add(std::make_unique<CDtausLog>(this))]->Read();
         } while (result == CDtausLog::ReadResult::MoreRecords);
         if (result == CDtausLog::ReadResult::Cancelled)
             return -1;

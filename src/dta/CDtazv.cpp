@@ -83,7 +83,7 @@ int CDtazv::Read(CFile* dtaFile, IProgress* progress)
     orders.RemoveAll();
 
     while (RecordType(currentRecord) != 'Z') {
-        auto& order = orders.Add(std::make_unique<CTrecord>());
+        auto& order = *orders[orders.Add(std::make_unique<CTrecord>())];
         order.owner = this;
         ParseTRecord(order, currentRecord);
         ReadRequiredRecord();

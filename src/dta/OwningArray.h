@@ -3,35 +3,55 @@
 #include <memory>
 #include <vector>
 
-// An array that owns its elements: removing an element or destroying the array deletes it.
-// The typed arrays of the model (CApCDtausLog, CApCCrecord, ...) derive from it so each keeps
-// its own name.
-template <typename T>
+// A growable array of pointers that owns its elements: removing an element or destroying the
+// array deletes it. Elements keep their insertion order; the destructor releases them front to
+// back, skipping empty slots. The typed arrays of the readers and of the SEPA model
+// (CApCDtausLog, CApCCrecord, CApCPain, ...) are instances of it.
+template <class T>
 class OwningArray {
 public:
-    using Storage = std::vector<std::unique_ptr<T>>;
+    OwningArray() = default;
+    OwningArray(const OwningArray&) = delete;
+    OwningArray& operator=(const OwningArray&) = delete;
+    OwningArray(OwningArray&&) noexcept = default;
+    OwningArray& operator=(OwningArray&&) noexcept = default;
+    ~OwningArray() { RemoveAll(); }
 
-    T& Add(std::unique_ptr<T> element)
+    // Appends and returns the index of the new element.
+    std::size_t Add(std::unique_ptr<T> element)
     {
         elements_.push_back(std::move(element));
-        return *elements_.back();
+        return elements_.size() - 1;
     }
+
     std::size_t GetSize() const { return elements_.size(); }
     bool IsEmpty() const { return elements_.empty(); }
-    T& operator[](std::size_t index) { return *elements_[index]; }
-    const T& operator[](std::size_t index) const { return *elements_[index]; }
-    T& Back() { return *elements_.back(); }
+    T* GetAt(std::size_t index) const { return elements_[index].get(); }
+    T* operator[](std::size_t index) const { return elements_[index].get(); }
+    T* Back() const { return elements_.back().get(); }
+
+    // Zero-based position of an element, or -1.
+    long long Find(const T* element) const
+    {
+        for (std::size_t i = 0; i < elements_.size(); ++i)
+            if (elements_[i].get() == element)
+                return static_cast<long long>(i);
+        return -1;
+    }
 
     // Deletes the element and closes the gap.
     void RemoveAt(std::size_t index) { elements_.erase(elements_.begin() + static_cast<std::ptrdiff_t>(index)); }
-    void RemoveAll() { elements_.clear(); }
+    void RemoveAll()
+    {
+        for (auto& element : elements_)
+            element.reset();
+        elements_.clear();
+    }
     void Reserve(std::size_t count) { elements_.reserve(count); }
 
-    typename Storage::iterator begin() { return elements_.begin(); }
-    typename Storage::iterator end() { return elements_.end(); }
-    typename Storage::const_iterator begin() const { return elements_.begin(); }
-    typename Storage::const_iterator end() const { return elements_.end(); }
+    auto begin() const { return elements_.begin(); }
+    auto end() const { return elements_.end(); }
 
 private:
-    Storage elements_;
+    std::vector<std::unique_ptr<T>> elements_;
 };

@@ -81,4 +81,4 @@ private:
     CMessageHasher* documentHasher_ = nullptr;
 };
 
-using CApCDtaSepa = OwningPointerArray<CDtaSepa>;
+using CApCDtaSepa = OwningArray<CDtaSepa>;

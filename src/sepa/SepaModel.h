@@ -4,7 +4,7 @@
 
 #include "dta/Amount.h"
 #include "dta/DateTime.h"
-#include "sepa/OwningArray.h"
+#include "dta/OwningArray.h"
 
 // The in-memory tree of one conversion run's output: file (CDtaSepa) -> message (CPainNachricht)
 // -> payment information block (CPaymentInf) -> transaction (CSepaTrans). Each level owns its
@@ -53,7 +53,7 @@ public:
     }
 };
 
-using CApCSepaTrans = OwningPointerArray<CSepaTrans>;
+using CApCSepaTrans = OwningArray<CSepaTrans>;
 
 class CPaymentInf {
 public:
@@ -76,7 +76,7 @@ public:
     Amount SumOfAmounts() const;
 };
 
-using CApCPayinf = OwningPointerArray<CPaymentInf>;
+using CApCPayinf = OwningArray<CPaymentInf>;
 
 class CPainNachricht {
 public:
@@ -95,4 +95,4 @@ public:
     CPaymentInf* AddPaymentInf(std::unique_ptr<CPaymentInf> block);
 };
 
-using CApCPain = OwningPointerArray<CPainNachricht>;
+using CApCPain = OwningArray<CPainNachricht>;

@@ -24,21 +24,21 @@ TEST(DtagenTool, WritesFilesTheReadersAccept)
     DtausRead dtaus = ReadDtausBytes(ReadFileText(dir.File("a.dta")));
     ASSERT_EQ(dtaus.result, 1) << dtaus.reader->lastError;
     ASSERT_EQ(dtaus.reader->logicalFileCount, 2);
-    const CDtausLog& credit = dtaus.reader->logicalFiles[0];
+    const CDtausLog& credit = *dtaus.reader->logicalFiles[0];
     EXPECT_EQ(credit.kind, "GK");
-    EXPECT_EQ(dtaus.reader->logicalFiles[1].kind, "LK");
+    EXPECT_EQ(dtaus.reader->logicalFiles[1]->kind, "LK");
     EXPECT_TRUE(credit.euroWithoutCurrencyCode);
     EXPECT_EQ(credit.senderName, "G\xC4RTNEREI WEI\xDF");
     EXPECT_EQ(credit.executionDate, DateTime(2024, 2, 15, 4, 0, 0));
     EXPECT_EQ(credit.orderCount, 5);
-    EXPECT_EQ(credit.orders[0].purposeLines.size(), 8u);   // 01, seven 02, 03
-    EXPECT_FALSE(credit.orders[0].name2.empty());
+    EXPECT_EQ(credit.orders[0]->purposeLines.size(), 8u);   // 01, seven 02, 03
+    EXPECT_FALSE(credit.orders[0]->name2.empty());
 
     ASSERT_EQ(RunDtagen("dtazv -o " + dir.File("z.dtazv") + " --payments 4 --with-foreign-currency"), 0);
     DtazvRead dtazv = ReadDtazvBytes(ReadFileText(dir.File("z.dtazv")));
     ASSERT_EQ(dtazv.result, 1) << dtazv.failure;
     EXPECT_EQ(dtazv.reader->orderCount, 5);
-    EXPECT_EQ(dtazv.reader->orders[4].amountCurrency, "USD");
+    EXPECT_EQ(dtazv.reader->orders[4]->amountCurrency, "USD");
 
     ASSERT_EQ(RunDtagen("broken dtaus-wrong-count -o " + dir.File("b.dta")), 0);
     EXPECT_EQ(ReadDtausBytes(ReadFileText(dir.File("b.dta"))).reader->lastError, "Kontrollsummen sind fehlerhaft!");

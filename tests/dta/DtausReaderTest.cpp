@@ -52,7 +52,7 @@ TEST(DtausReader, ReadsAllFieldsOfTwoLogicalFiles)
     EXPECT_EQ(reader.orderCount, 4);
     EXPECT_EQ(reader.GetOrderCount(), 4);
 
-    const CDtausLog& log = reader.logicalFiles[0];
+    const CDtausLog& log = *reader.logicalFiles[0];
     EXPECT_EQ(log.owner, &reader);
     EXPECT_EQ(log.kind, "GK");
     EXPECT_FALSE(log.isBankFile);
@@ -68,7 +68,7 @@ TEST(DtausReader, ReadsAllFieldsOfTwoLogicalFiles)
     EXPECT_EQ(log.accountTotal, "3.131.113.003");
     EXPECT_EQ(log.bankCodeTotal, "60.020.527");
 
-    const CCrecord& order = log.orders[0];
+    const CCrecord& order = *log.orders[0];
     EXPECT_EQ(order.owner, &log);
     EXPECT_EQ(order.bankCode, "10010010");
     EXPECT_EQ(order.account, "2599100003");
@@ -80,18 +80,18 @@ TEST(DtausReader, ReadsAllFieldsOfTwoLogicalFiles)
     EXPECT_EQ(order.name2, "LETZTER NAME");   // the last part of type 01 wins
     EXPECT_EQ(order.purposeLines, (std::vector<std::string>{"RECHNUNG 1", "ZEILE 2", "ZEILE 4"}));
 
-    const CCrecord& umlauts = log.orders[1];
+    const CCrecord& umlauts = *log.orders[1];
     EXPECT_EQ(umlauts.name, "\xC4\xD6\xDC\xDF \xC4\xD6\xDC\xDF");
     EXPECT_EQ(umlauts.textKey, "53");
     EXPECT_EQ(umlauts.textKeyExtension, "");
     EXPECT_EQ(umlauts.customerNumber, "");
     EXPECT_EQ(umlauts.account, "532013000");
 
-    const CDtausLog& second_ = reader.logicalFiles[1];
+    const CDtausLog& second_ = *reader.logicalFiles[1];
     EXPECT_EQ(second_.kind, "LK");
     EXPECT_EQ(second_.reference, "");
     EXPECT_EQ(second_.executionDate, second_.creationDate);
-    EXPECT_EQ(second_.orders[0].textKey, "05");
+    EXPECT_EQ(second_.orders[0]->textKey, "05");
 }
 
 TEST(DtausReader, RecordLengthGivesTheNumberOfBlocks)
@@ -120,10 +120,10 @@ TEST(DtausReader, RecordLengthGivesTheNumberOfBlocks)
 
         DtausRead read = ReadDtausBytes(BuildDtausLogicalFile(spec));
         ASSERT_EQ(read.result, 1) << read.reader->lastError;
-        const CDtausLog& log = read.reader->logicalFiles[0];
+        const CDtausLog& log = *read.reader->logicalFiles[0];
         ASSERT_EQ(log.orders.GetSize(), 2u);
-        EXPECT_EQ(log.orders[0].purposeLines.size(), c.purposeLines);
-        EXPECT_EQ(log.orders[1].name, "ZWEITER");
+        EXPECT_EQ(log.orders[0]->purposeLines.size(), c.purposeLines);
+        EXPECT_EQ(log.orders[1]->name, "ZWEITER");
     }
 }
 
@@ -134,7 +134,7 @@ TEST(DtausReader, ExtensionScan)
                                                {"02", "E"}, {"01", "NICHT GELESEN"}, {"02", "G"}});
     DtausRead read = ReadDtausBytes(BuildDtausLogicalFile(stops));
     ASSERT_EQ(read.result, 1) << read.reader->lastError;
-    const CCrecord& order = read.reader->logicalFiles[0].orders[0];
+    const CCrecord& order = *read.reader->logicalFiles[0]->orders[0];
     EXPECT_EQ(order.purposeLines, (std::vector<std::string>{"RECHNUNG 1", "A", "B", "C"}));
     EXPECT_EQ(order.name2, "");
 
@@ -144,7 +144,7 @@ TEST(DtausReader, ExtensionScan)
                                                {"01", "NAME IM DRITTEN"}, {"02", "D"}});
     read = ReadDtausBytes(BuildDtausLogicalFile(third));
     ASSERT_EQ(read.result, 1) << read.reader->lastError;
-    const CCrecord& other = read.reader->logicalFiles[0].orders[0];
+    const CCrecord& other = *read.reader->logicalFiles[0]->orders[0];
     EXPECT_EQ(other.name2, "NAME IM DRITTEN");
     EXPECT_EQ(other.purposeLines, (std::vector<std::string>{"RECHNUNG 1", "D"}));
 }
@@ -167,8 +167,8 @@ TEST(DtausReader, Dates)
         spec.executionDate = c.execution;
         DtausRead read = ReadDtausBytes(BuildDtausLogicalFile(spec));
         ASSERT_EQ(read.result, 1) << read.reader->lastError;
-        EXPECT_EQ(read.reader->logicalFiles[0].creationDate, c.created);
-        EXPECT_EQ(read.reader->logicalFiles[0].executionDate, c.executed);
+        EXPECT_EQ(read.reader->logicalFiles[0]->creationDate, c.created);
+        EXPECT_EQ(read.reader->logicalFiles[0]->executionDate, c.executed);
     }
 }
 
@@ -181,9 +181,9 @@ TEST(DtausReader, CurrencyRules)
     euro.euroMarker = EuroMarker::None;
     DtausRead read = ReadDtausBytes(BuildDtausLogicalFile(euro));
     ASSERT_EQ(read.result, 1) << read.reader->lastError;
-    EXPECT_EQ(read.reader->logicalFiles[0].currency, "1");
-    EXPECT_TRUE(read.reader->logicalFiles[0].euroWithoutCurrencyCode);
-    EXPECT_EQ(read.reader->logicalFiles[0].orders[1].amount, Amount::FromCents(euro.orders[1].amountCents));
+    EXPECT_EQ(read.reader->logicalFiles[0]->currency, "1");
+    EXPECT_TRUE(read.reader->logicalFiles[0]->euroWithoutCurrencyCode);
+    EXPECT_EQ(read.reader->logicalFiles[0]->orders[1]->amount, Amount::FromCents(euro.orders[1].amountCents));
 
     // A DM file reads its amounts from the DM field.
     DtausLogicalFileSpec dm = SampleDtausLogicalFile("GK", 2, 0);
@@ -191,8 +191,8 @@ TEST(DtausReader, CurrencyRules)
     dm.euroMarker = EuroMarker::Dm;
     read = ReadDtausBytes(BuildDtausLogicalFile(dm));
     ASSERT_EQ(read.result, 1) << read.reader->lastError;
-    EXPECT_EQ(read.reader->logicalFiles[0].currency, " ");
-    EXPECT_EQ(read.reader->logicalFiles[0].amountTotal,
+    EXPECT_EQ(read.reader->logicalFiles[0]->currency, " ");
+    EXPECT_EQ(read.reader->logicalFiles[0]->amountTotal,
               Amount::FromCents(dm.orders[0].amountCents + dm.orders[1].amountCents));
 
     // Euro amounts without code before 2002 stay DM: the DM fields are zero and the E-record's
@@ -210,7 +210,7 @@ TEST(DtausReader, ReferenceAndEmptyLogicalFile)
     blanks.reference = "          ";
     DtausRead read = ReadDtausBytes(BuildDtausLogicalFile(blanks));
     ASSERT_EQ(read.result, 1) << read.reader->lastError;
-    const CDtausLog& log = read.reader->logicalFiles[0];
+    const CDtausLog& log = *read.reader->logicalFiles[0];
     EXPECT_EQ(log.reference, "          ");
     EXPECT_EQ(log.orderCount, 0);
     EXPECT_TRUE(log.orders.IsEmpty());

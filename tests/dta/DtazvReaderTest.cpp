@@ -42,7 +42,7 @@ TEST(DtazvReader, ReadsQAndTRecordsAndSkipsOthers)
     EXPECT_EQ(reader.GetOrderCount(), 3);
     EXPECT_EQ(reader.amountTotal, Amount::FromUnits((1234 + 1234 + 10) * Amount::kScale));
 
-    const CTrecord& first = reader.orders[0];
+    const CTrecord& first = *reader.orders[0];
     EXPECT_EQ(first.owner, &reader);
     EXPECT_EQ(first.bic, "12345678");
     EXPECT_EQ(first.iban, "AT611904300234573201");
@@ -54,10 +54,10 @@ TEST(DtazvReader, ReadsQAndTRecordsAndSkipsOthers)
     EXPECT_EQ(first.name, "SOCIETE EXEMPLE SARL");
     EXPECT_EQ(first.purposeLines, (std::array<std::string, 4>{"RECHNUNG 4711", "", "DRITTE ZEILE", ""}));
 
-    EXPECT_EQ(reader.orders[1].amountCurrency, "EUR");
-    EXPECT_EQ(reader.orders[1].amount, Amount::FromUnits(12349990));
-    EXPECT_EQ(reader.orders[1].iban, "FR7630006000011234567890189");
-    EXPECT_EQ(reader.orders[2].amountCurrency, "DEM");
+    EXPECT_EQ(reader.orders[1]->amountCurrency, "EUR");
+    EXPECT_EQ(reader.orders[1]->amount, Amount::FromUnits(12349990));
+    EXPECT_EQ(reader.orders[1]->iban, "FR7630006000011234567890189");
+    EXPECT_EQ(reader.orders[2]->amountCurrency, "DEM");
 }
 
 TEST(DtazvReader, QAndZAloneReadWithoutOrders)

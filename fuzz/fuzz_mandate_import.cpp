@@ -43,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (added < 0 || static_cast<std::size_t>(added) != mandates.size())
         std::abort();
     for (const Mandate& mandate : mandates)
-        if (mandate.name.empty() || mandate.bic.empty() || mandate.iban.empty() || mandate.reference.empty() ||
-            mandate.date.empty() || mandate.creditorId.empty())
+        if (mandate.Name().empty() || mandate.Bic().empty() || mandate.Iban().empty() || mandate.Reference().empty() ||
+            mandate.Date().empty() || mandate.CreditorId().empty())
             std::abort();
     return 0;
 }

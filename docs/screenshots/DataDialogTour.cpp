@@ -109,17 +109,16 @@ struct DebitData {
         store[0].Debit().Amendment().oldCreditorId = "DE98ZZZ09999999998";
         for (CSepaTrans& debit : store)
             request.transactions.push_back(&debit);
-        Mandate mandate;
-        mandate.reference = "SVGW-101";
-        mandate.name = "M\xFCller, Hans";
-        mandate.bic = "PBNKDEFFXXX";
-        mandate.iban = "DE50100100102599100005";
-        mandate.date = "15.01.2021";
-        mandate.recurring = true;
-        mandate.creditorId = "DE98ZZZ09999999999";
+        const Mandate mandate({.reference = "SVGW-101",
+                               .name = "M\xFCller, Hans",
+                               .bic = "PBNKDEFFXXX",
+                               .iban = "DE50100100102599100005",
+                               .date = "15.01.2021",
+                               .creditorId = "DE98ZZZ09999999999"},
+                              true);
         mandates = {mandate, mandate};
-        mandates[1].reference = "SVGW-101-ALT";
-        mandates[1].date = "03.03.2015";
+        mandates[1].SetReference("SVGW-101-ALT");
+        mandates[1].SetDate("03.03.2015");
         mandates[1].recurring = false;
         request.mandates = &mandates;
         request.firstDate = DateTime(2024, 2, 12, 10, 0, 0);

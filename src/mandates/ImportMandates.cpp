@@ -297,17 +297,16 @@ int ImportMandateFile(MandateList& mandates, const std::string& path, std::strin
                 int field = format.kindToField[kind];
                 return field >= 0 ? values[static_cast<std::size_t>(field)] : std::string_view();
             };
-            Mandate mandate;
-            mandate.name = valueOf(kKindName);
-            mandate.bic = valueOf(kKindBic);
-            mandate.iban = valueOf(kKindIban);
-            mandate.reference = valueOf(kKindReference);
-            mandate.date = valueOf(kKindDate);
-            mandate.creditorId = valueOf(kKindCreditorId);
-            mandate.recurring = LeadingNumber(std::string(valueOf(kKindRecurring))) > 0;
-            mandate.contract = valueOf(kKindContract);
-            if (mandate.name.empty() || mandate.bic.empty() || mandate.iban.empty() || mandate.date.empty() ||
-                mandate.creditorId.empty() || mandate.reference.empty())
+            Mandate mandate({.reference = valueOf(kKindReference),
+                             .name = valueOf(kKindName),
+                             .bic = valueOf(kKindBic),
+                             .iban = valueOf(kKindIban),
+                             .date = valueOf(kKindDate),
+                             .creditorId = valueOf(kKindCreditorId),
+                             .contract = valueOf(kKindContract)},
+                            LeadingNumber(std::string(valueOf(kKindRecurring))) > 0);
+            if (mandate.Name().empty() || mandate.Bic().empty() || mandate.Iban().empty() || mandate.Date().empty() ||
+                mandate.CreditorId().empty() || mandate.Reference().empty())
                 continue;   // incomplete lines are skipped on purpose, they are no error
             if (addedCount == 0 && listHadMandates &&
                 interaction.Ask("Wollen Sie die Lastschriftmandate hinzufügen?", Buttons::YesNo) == Answer::No)

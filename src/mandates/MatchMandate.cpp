@@ -11,9 +11,9 @@ namespace {
 
 bool HasMatchableReference(const Mandate& mandate)
 {
-    if (mandate.reference.empty())
+    if (mandate.Reference().empty())
         return false;
-    for (char c : mandate.reference)
+    for (char c : mandate.Reference())
         if (!IsMandateReferenceChar(c))
             return false;
     return true;
@@ -21,16 +21,16 @@ bool HasMatchableReference(const Mandate& mandate)
 
 bool SameAccountAndCreditor(const Mandate& mandate, const CSepaTrans& transaction)
 {
-    return mandate.bic == transaction.bic && mandate.iban == transaction.iban &&
-           mandate.creditorId == transaction.Debit().creditor->id;
+    return mandate.Bic() == transaction.bic && mandate.Iban() == transaction.iban &&
+           mandate.CreditorId() == transaction.Debit().creditor->id;
 }
 
 // FNV-1a over the three fields, each closed by a byte no field contains.
-std::uint64_t CandidateHash(const std::string& bic, const std::string& iban, const std::string& creditorId)
+std::uint64_t CandidateHash(std::string_view bic, std::string_view iban, std::string_view creditorId)
 {
     std::uint64_t hash = 14695981039346656037ULL;
-    for (const std::string* field : {&bic, &iban, &creditorId}) {
-        for (unsigned char c : *field)
+    for (std::string_view field : {bic, iban, creditorId}) {
+        for (unsigned char c : field)
             hash = (hash ^ c) * 1099511628211ULL;
         hash = (hash ^ 0x0A) * 1099511628211ULL;
     }
@@ -59,9 +59,9 @@ Mandate* Choose(MandateList& mandates, const std::vector<std::size_t>& candidate
     Mandate* lastSameNameUnused = nullptr;
     for (std::size_t index : candidates) {
         Mandate& mandate = mandates[index];
-        if (!key.empty() && EqualNoCase(mandate.reference, key))
+        if (!key.empty() && EqualNoCase(mandate.Reference(), key))
             return &mandate;
-        if (EqualNoCase(mandate.name, transaction.name)) {
+        if (EqualNoCase(mandate.Name(), transaction.name)) {
             if (firstSameName == nullptr)
                 firstSameName = &mandate;
             if (mandate.usedBy == nullptr) {
@@ -81,11 +81,11 @@ Mandate* Choose(MandateList& mandates, const std::vector<std::size_t>& candidate
     return firstOtherName;
 }
 
-int Digits(const std::string& text, std::size_t position, std::size_t count)
+int Digits(std::string_view text, std::size_t position, std::size_t count)
 {
     if (position >= text.size())
         return 0;
-    return std::atoi(text.substr(position, count).c_str());
+    return std::atoi(std::string(text.substr(position, count)).c_str());
 }
 
 }  // namespace
@@ -99,11 +99,11 @@ bool IsMandateReferenceChar(char c)
 
 void ApplyMandate(Mandate& mandate, CSepaTrans& transaction, const DateTime& now)
 {
-    transaction.Debit().mandateId = mandate.reference;
+    transaction.Debit().mandateId = mandate.Reference();
     if (mandate.recurring)
         transaction.Debit().sequenceCode = "01";
 
-    const std::string& text = mandate.date;
+    const std::string_view text = mandate.Date();
     int day = Digits(text, 0, 2);
     int month = text.size() == 8 ? Digits(text, 2, 2) : Digits(text, 3, 2);
     int year = text.size() >= 4 ? Digits(text, text.size() - 4, 4) : 0;
@@ -138,7 +138,7 @@ CMandateIndex::CMandateIndex(MandateList& mandates) : mandates_(mandates)
     for (std::size_t index = 0; index < mandates.size(); ++index) {
         const Mandate& mandate = mandates[index];
         if (HasMatchableReference(mandate))
-            entries_.emplace_back(CandidateHash(mandate.bic, mandate.iban, mandate.creditorId),
+            entries_.emplace_back(CandidateHash(mandate.Bic(), mandate.Iban(), mandate.CreditorId()),
                                   static_cast<std::uint32_t>(index));
     }
     std::sort(entries_.begin(), entries_.end());

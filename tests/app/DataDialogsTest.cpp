@@ -494,15 +494,13 @@ void DataDialogsTest::mandateChoiceKeepsTheMandateUnused()
 {
     Debits debits;
     auto mandate = [](const char* reference, const char* iban, bool recurring) {
-        Mandate m;
-        m.reference = reference;
-        m.name = "Becker, J\xFCrgen";
-        m.bic = "PBNKDEFFXXX";
-        m.iban = iban;
-        m.date = "15.01.2021";
-        m.recurring = recurring;
-        m.creditorId = "DE98ZZZ09999999999";
-        return m;
+        return Mandate({.reference = reference,
+                        .name = "Becker, J\xFCrgen",
+                        .bic = "PBNKDEFFXXX",
+                        .iban = iban,
+                        .date = "15.01.2021",
+                        .creditorId = "DE98ZZZ09999999999"},
+                       recurring);
     };
     debits.mandates = {mandate("SVGW-7", "DE50100100102599100005", true),
                        mandate("OTHER", "DE62500105170005410806", false),

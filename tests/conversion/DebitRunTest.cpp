@@ -24,17 +24,17 @@ MandateList MandatesFor(const DtausLogicalFileRecipe& spec, bool recurring = fal
     MandateList mandates;
     for (std::size_t i = 0; i < spec.orders.size(); ++i) {
         const DtausOrderRecipe& order = spec.orders[i];
-        Mandate mandate;
         IProgress* none = nullptr;
         std::string account = order.account.substr(order.account.find_first_not_of('0'));
-        mandate.bic = GetBic(order.bankCode, account, none, "", nullptr);
-        mandate.iban = GetIban(order.bankCode, account, mandate.bic, true, "");
-        mandate.name = order.name;
-        mandate.reference = "M-" + std::to_string(i);
-        mandate.date = "01.02.2020";
-        mandate.creditorId = kCreditorId;
-        mandate.recurring = recurring;
-        mandates.push_back(mandate);
+        std::string bic = GetBic(order.bankCode, account, none, "", nullptr);
+        const std::string reference = "M-" + std::to_string(i);
+        mandates.emplace_back(MandateTexts{.reference = reference,
+                                           .name = order.name,
+                                           .bic = bic,
+                                           .iban = GetIban(order.bankCode, account, bic, true, ""),
+                                           .date = "01.02.2020",
+                                           .creditorId = kCreditorId},
+                              recurring);
     }
     return mandates;
 }

@@ -43,19 +43,19 @@ TEST(ImportMandates, DefaultLayout)
     Import import = RunImport(mandates, content);
     ASSERT_EQ(import.result, 1) << import.message;
     ASSERT_EQ(mandates.size(), 4u);
-    EXPECT_EQ(mandates[0].name, "Meier");
-    EXPECT_EQ(mandates[0].bic, "COBADEFFXXX");
-    EXPECT_EQ(mandates[0].iban, "DE89370400440532013000");
-    EXPECT_EQ(mandates[0].reference, "REF-1");
-    EXPECT_EQ(mandates[0].date, "01.02.2020");
-    EXPECT_EQ(mandates[0].creditorId, "DE98ZZZ09999999999");
+    EXPECT_EQ(mandates[0].Name(), "Meier");
+    EXPECT_EQ(mandates[0].Bic(), "COBADEFFXXX");
+    EXPECT_EQ(mandates[0].Iban(), "DE89370400440532013000");
+    EXPECT_EQ(mandates[0].Reference(), "REF-1");
+    EXPECT_EQ(mandates[0].Date(), "01.02.2020");
+    EXPECT_EQ(mandates[0].CreditorId(), "DE98ZZZ09999999999");
     EXPECT_TRUE(mandates[0].recurring);
-    EXPECT_EQ(mandates[0].contract, "V1");
+    EXPECT_EQ(mandates[0].Contract(), "V1");
     EXPECT_FALSE(mandates[1].recurring);
-    EXPECT_EQ(mandates[2].reference, "REF-3");   // quotes removed
+    EXPECT_EQ(mandates[2].Reference(), "REF-3");   // quotes removed
     EXPECT_FALSE(mandates[2].recurring);
-    EXPECT_EQ(mandates[2].contract, "");         // the ninth value is not used
-    EXPECT_EQ(mandates[3].name, "\"");           // a lone quote stays
+    EXPECT_EQ(mandates[2].Contract(), "");         // the ninth value is not used
+    EXPECT_EQ(mandates[3].Name(), "\"");           // a lone quote stays
     EXPECT_EQ(import.added, 4);
 }
 
@@ -93,7 +93,7 @@ TEST(ImportMandates, AddingToAFilledListAsks)
 {
     for (Answer answer : {Answer::Yes, Answer::No}) {
         MandateList mandates(2);
-        mandates[0].reference = "OLD";
+        mandates[0].SetReference("OLD");
         ScriptedInteraction answers;
         answers.answers = {answer};
         Import import = RunImport(mandates, std::string(kLine) + "\n" + kLine + "\n", "", &answers);
@@ -101,7 +101,7 @@ TEST(ImportMandates, AddingToAFilledListAsks)
         ASSERT_EQ(answers.asked.size(), 1u);
         EXPECT_EQ(answers.asked[0], "Wollen Sie die Lastschriftmandate hinzufügen?");
         EXPECT_EQ(mandates.size(), answer == Answer::Yes ? 4u : 2u);
-        EXPECT_EQ(mandates[0].reference, answer == Answer::Yes ? "OLD" : "REF-1");
+        EXPECT_EQ(mandates[0].Reference(), answer == Answer::Yes ? "OLD" : "REF-1");
     }
 }
 
@@ -137,12 +137,12 @@ TEST(ImportMandates, FixedWidthFieldsLoseTheirFillers)
             continue;
         }
         ASSERT_EQ(mandates.size(), 2u);
-        EXPECT_EQ(mandates[0].name, "Meier");
-        EXPECT_EQ(mandates[0].bic, "COBADEFFXXX");
-        EXPECT_EQ(mandates[0].iban, "DE89370400440532013000");
-        EXPECT_EQ(mandates[0].reference, c.reference);
-        EXPECT_EQ(mandates[0].date, "01.02.2020");
-        EXPECT_EQ(mandates[1].creditorId, "DE98ZZZ09999999999");
+        EXPECT_EQ(mandates[0].Name(), "Meier");
+        EXPECT_EQ(mandates[0].Bic(), "COBADEFFXXX");
+        EXPECT_EQ(mandates[0].Iban(), "DE89370400440532013000");
+        EXPECT_EQ(mandates[0].Reference(), c.reference);
+        EXPECT_EQ(mandates[0].Date(), "01.02.2020");
+        EXPECT_EQ(mandates[1].CreditorId(), "DE98ZZZ09999999999");
     }
     const std::string ini =
         "[PARSER]\nUSEDEFAULT=0\nFILEFORMAT=0\n[FIELDS]\nANZ=6\n"

@@ -13,13 +13,8 @@ Mandate MakeMandate(const std::string& reference, const std::string& name,
                     const std::string& bic = "COBADEFFXXX", const std::string& iban = "DE89370400440532013000",
                     const std::string& creditorId = "DE98ZZZ09999999999", const std::string& date = "01.02.2020")
 {
-    Mandate mandate;
-    mandate.reference = reference;
-    mandate.name = name;
-    mandate.bic = bic;
-    mandate.iban = iban;
-    mandate.creditorId = creditorId;
-    mandate.date = date;
+    Mandate mandate({.reference = reference, .name = name, .bic = bic, .iban = iban, .date = date,
+                     .creditorId = creditorId});
     return mandate;
 }
 
@@ -36,7 +31,7 @@ CSepaTrans MakeDebit(const std::string& name)
 std::string Chosen(MandateList& mandates, CSepaTrans& debit, const std::string* line)
 {
     Mandate* chosen = MatchMandate(debit, mandates, line, kNow);
-    return chosen ? chosen->reference : std::string("-");
+    return chosen ? std::string(chosen->Reference()) : std::string("-");
 }
 
 }  // namespace
@@ -98,11 +93,12 @@ TEST(MatchMandate, CandidatesNeedEqualAccountCreditorAndAPlainReference)
         {MakeMandate("REF-1", "Meier", "cobadeffxxx"), false},          // exact comparison
     };
     for (const auto& c : kCases) {
-        SCOPED_TRACE(c.mandate.reference + " " + c.mandate.bic + " " + c.mandate.iban + " " + c.mandate.creditorId);
+        SCOPED_TRACE(std::string(c.mandate.Reference()) + " " + std::string(c.mandate.Bic()) + " " +
+                     std::string(c.mandate.Iban()) + " " + std::string(c.mandate.CreditorId()));
         MandateList mandates = {c.mandate};
         CSepaTrans debit = MakeDebit("Meier");
         EXPECT_EQ(MatchMandate(debit, mandates, nullptr, kNow) != nullptr, c.candidate);
-        EXPECT_EQ(debit.Debit().mandateId, c.candidate ? c.mandate.reference : "");
+        EXPECT_EQ(debit.Debit().mandateId, c.candidate ? c.mandate.Reference() : "");
     }
 }
 
@@ -125,7 +121,7 @@ TEST(ApplyMandate, SignatureDateSequenceAndReference)
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.date);
         Mandate mandate = MakeMandate("REF", "Meier");
-        mandate.date = c.date;
+        mandate.SetDate(c.date);
         mandate.recurring = c.recurring;
         CSepaTrans debit = MakeDebit("Meier");
         debit.Debit().sequenceCode = "03";

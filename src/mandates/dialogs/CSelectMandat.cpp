@@ -31,11 +31,11 @@ CSelectMandat::CSelectMandat(const MandateList& mandates, const CSepaTrans& tran
     const int widths[] = {150, 90, 150, 130, 70, 100};
     for (std::size_t i = 0; i < mandates.size(); ++i) {
         const Mandate& mandate = mandates[i];
-        if (mandate.creditorId != transaction.Debit().creditor->id || mandate.bic != transaction.bic ||
-            mandate.iban != transaction.iban)
+        if (mandate.CreditorId() != transaction.Debit().creditor->id || mandate.Bic() != transaction.bic ||
+            mandate.Iban() != transaction.iban)
             continue;
-        auto* row = new QTreeWidgetItem(list, {ToQt(mandate.name), ToQt(mandate.bic), ToQt(mandate.iban),
-                                              ToQt(mandate.reference), ToQt(mandate.date),
+        auto* row = new QTreeWidgetItem(list, {ToQt(mandate.Name()), ToQt(mandate.Bic()), ToQt(mandate.Iban()),
+                                              ToQt(mandate.Reference()), ToQt(mandate.Date()),
                                               mandate.recurring ? QStringLiteral("Ja") : QStringLiteral("Nein")});
         row->setData(0, Qt::UserRole, static_cast<int>(i));
     }

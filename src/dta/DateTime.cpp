@@ -1,9 +1,18 @@
 #include "dta/DateTime.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 
 namespace {
+
+template <class Field>
+Field Narrow(int value)
+{
+    using Limits = std::numeric_limits<Field>;
+    return static_cast<Field>(std::clamp<int>(value, Limits::min(), Limits::max()));
+}
 
 // Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's algorithm).
 long long DaysFromCivil(int y, int m, int d)
@@ -47,7 +56,8 @@ bool DateTime::IsValidDate(int year, int month, int day)
 }
 
 DateTime::DateTime(int year, int month, int day, int hour, int minute, int second)
-    : year_(year), month_(month), day_(day), hour_(hour), minute_(minute), second_(second)
+    : year_(Narrow<std::int16_t>(year)), month_(Narrow<std::int8_t>(month)), day_(Narrow<std::int8_t>(day)),
+      hour_(Narrow<std::int8_t>(hour)), minute_(Narrow<std::int8_t>(minute)), second_(Narrow<std::int8_t>(second))
 {
     bool ok = IsValidDate(year, month, day) && hour >= 0 && hour < 24 && minute >= 0 &&
               minute < 60 && second >= 0 && second < 60;

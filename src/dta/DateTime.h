@@ -1,12 +1,13 @@
 #pragma once
 #include <compare>
+#include <cstdint>
 #include <string>
 
 // A local calendar date and time of day to the second. Null means "never set"; Invalid means a
 // value was given but is no valid date. Only Valid values compare by time.
 class DateTime {
 public:
-    enum class Status { Valid, Invalid, Null };
+    enum class Status : std::uint8_t { Valid, Invalid, Null };
 
     DateTime() = default;   // invalid: not set
     DateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
@@ -45,6 +46,10 @@ private:
     long long SecondsSinceEpoch() const;
     static DateTime FromSeconds(long long seconds);
 
-    int year_ = 0, month_ = 0, day_ = 0, hour_ = 0, minute_ = 0, second_ = 0;
+    // Every debit carries two of these, so the fields take no more room than a valid value
+    // needs: eight bytes. Fields of an invalid value that do not fit are kept at the nearest
+    // value that does.
+    std::int16_t year_ = 0;
+    std::int8_t month_ = 0, day_ = 0, hour_ = 0, minute_ = 0, second_ = 0;
     Status status_ = Status::Invalid;
 };

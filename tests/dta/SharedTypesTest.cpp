@@ -40,6 +40,19 @@ TEST(DateTime, InvalidValuesNeverCompareByTime)
     EXPECT_NE(invalid, DateTime::Null());
 }
 
+// The fields are stored narrow: the widest valid values come back whole, and a field too wide to
+// store never turns an invalid value into a valid one.
+TEST(DateTime, FieldsStoredNarrow)
+{
+    const DateTime last(9999, 12, 31, 23, 59, 59);
+    EXPECT_EQ(last.Format("%Y-%m-%d %H:%M:%S"), "9999-12-31 23:59:59");
+    for (const DateTime& wide : {DateTime(2024, 257, 1), DateTime(67536, 1, 1), DateTime(2024, 1, 1, 280)}) {
+        EXPECT_FALSE(wide.IsValid());
+        EXPECT_FALSE(wide.AddDays(1).IsValid());
+    }
+    EXPECT_EQ(DateTime(2024, 300, 1).Month(), 127);
+}
+
 TEST(ProgressPercent, WrapsPastTheEnd)
 {
     EXPECT_EQ(ProgressPercent(150, 200), 75);

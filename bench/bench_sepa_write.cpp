@@ -90,7 +90,6 @@ std::unique_ptr<CDtaSepa> BuildFile(int count, OutputFormat format)
     for (int i = 0; i < count; ++i) {
         auto transaction = std::make_unique<CSepaTrans>();
         transaction->name = "J\xF6rg Wei\xDF " + std::to_string(i);
-        transaction->currency = "EUR";
         transaction->amount = Amount::FromCents(100000 + i);
         transaction->iban = "DE02120300000000202051";
         transaction->bic = "BYLADEM1001";

@@ -158,6 +158,8 @@ StepEnd CDebitPreparation::LogicalFile(CDtausLog& logical)
     const auto creditorData =
         std::make_shared<const SepaCreditor>(SepaCreditor{logical.senderName, creditor.iban, creditor.bic, *creditorId});
     const bool matchFirstLine = ctx_.settings.useFirstRemittanceLine;
+    const auto reference =
+        logical.reference.empty() ? nullptr : std::make_shared<const std::string>(logical.reference);
     for (std::size_t position = 0; position < logical.orders.GetSize(); ++position) {
         const CCrecord* order = logical.orders[position];
         auto owned = std::make_unique<CSepaTrans>();
@@ -167,7 +169,6 @@ StepEnd CDebitPreparation::LogicalFile(CDtausLog& logical)
         prepared_.debits.push_back(std::move(owned));
         data.creditor = creditorData;
         debit.amount = order->amount;
-        debit.currency = "EUR";
         BankIds debtor = ctx_.AccountBankIds(order->bankCode, order->account, order->name, true);
         debit.bic = std::move(debtor.bic);
         debit.iban = std::move(debtor.iban);
@@ -181,8 +182,7 @@ StepEnd CDebitPreparation::LogicalFile(CDtausLog& logical)
         if (matchFirstLine)
             firstLine = order->purposeLines.empty() ? &kNoLine : &order->purposeLines.front();
         index_.Match(debit, firstLine, ctx_.runStart);
-        if (!logical.reference.empty())
-            data.pmtInfReference = logical.reference;
+        data.pmtInfReference = reference;
         if (ctx_.settings.releaseOrders && determinable)   // one that stops the run stays for the report
             logical.orders.ReleaseAt(position);
         if (!ctx_.progress.Step(std::nullopt))

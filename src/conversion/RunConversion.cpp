@@ -172,7 +172,6 @@ StepEnd CConversionRun::BuildDtazv(CDtazv& reader, RunContext& ctx, CSepaGroupin
         block.pmtInfId.clear();
         auto transaction = std::make_unique<CSepaTrans>();
         transaction->amount = payment->amount;
-        transaction->currency = "EUR";
         transaction->bic = payment->bic;
         transaction->iban = payment->iban;
         transaction->name = payment->name;
@@ -204,7 +203,6 @@ StepEnd CConversionRun::BuildDtaus(CDtausPhy& reader, RunContext& ctx, CSepaGrou
             const CCrecord* order = logical->orders[position];
             auto transaction = std::make_unique<CSepaTrans>();
             transaction->amount = order->amount;
-            transaction->currency = "EUR";
             BankIds payee = ctx.AccountBankIds(order->bankCode, order->account, order->name, true);
             transaction->bic = std::move(payee.bic);
             transaction->iban = std::move(payee.iban);
@@ -230,8 +228,8 @@ void CConversionRun::GroupDebits(PreparedDebits& prepared, CSepaGrouping& groupi
 {
     for (auto& debit : prepared.debits) {
         CPaymentInf& block = grouping.DebitBlock(*debit, prepared.instrument);
-        if (block.pmtInfId.empty())
-            block.pmtInfId = debit->Debit().pmtInfReference;
+        if (block.pmtInfId.empty() && debit->Debit().pmtInfReference)
+            block.pmtInfId = *debit->Debit().pmtInfReference;
         block.AddTransaction(std::move(debit));
     }
     prepared.debits.clear();

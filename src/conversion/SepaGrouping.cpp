@@ -118,9 +118,9 @@ CPaymentInf& CSepaGrouping::DebitBlock(const CSepaTrans& transaction, Instrument
     return block;
 }
 
-std::string SequenceType(const std::string& sequenceCode)
+std::string SequenceType(std::string_view sequenceCode)
 {
-    switch (std::atoi(sequenceCode.c_str())) {
+    switch (std::atoi(std::string(sequenceCode).c_str())) {
     case 1: return "FRST";
     case 2: return "RCUR";
     case 3: return "FNAL";

@@ -2,6 +2,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "dta/DateTime.h"
@@ -64,7 +65,7 @@ private:
 };
 
 // "FRST", "RCUR", "FNAL" for sequence codes 1 to 3, "OOFF" for anything else.
-std::string SequenceType(const std::string& sequenceCode);
+std::string SequenceType(std::string_view sequenceCode);
 
 // "DTCV" + time, advanced by seconds until it is not among usedPrefixes; the result is added.
 // Banks refuse repeated message ids, so two files of one run never share a prefix.

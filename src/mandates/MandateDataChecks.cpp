@@ -36,9 +36,9 @@ bool BeforeDay(const DateTime& date, const DateTime& earliest)
 
 }  // namespace
 
-SequenceIndex SequenceIndexOf(const std::string& sequenceCode)
+SequenceIndex SequenceIndexOf(std::string_view sequenceCode)
 {
-    switch (std::atoi(sequenceCode.c_str())) {
+    switch (std::atoi(std::string(sequenceCode).c_str())) {
     case 1: return SequenceIndex::First;
     case 2: return SequenceIndex::Recurring;
     case 3: return SequenceIndex::Final;

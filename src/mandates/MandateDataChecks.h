@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dta/DateTime.h"
@@ -28,7 +29,7 @@ inline constexpr const char* kIncomplete = "Bitte erfassen Sie zu allen Lastschr
 
 // Sequence types by the index of the dialogs' combo boxes; the code of index n is "%02d" of n.
 enum class SequenceIndex { OneOff = 0, First = 1, Recurring = 2, Final = 3 };
-SequenceIndex SequenceIndexOf(const std::string& sequenceCode);
+SequenceIndex SequenceIndexOf(std::string_view sequenceCode);
 std::string SequenceCodeOf(SequenceIndex index);
 
 // BIC: 8 or 11 letters and digits.

@@ -41,7 +41,7 @@ int CompareDates(const DateTime& a, const DateTime& b)
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-int CompareTexts(const std::string& a, const std::string& b)
+int CompareTexts(std::string_view a, std::string_view b)
 {
     int result = a.compare(b);
     return result < 0 ? -1 : (result > 0 ? 1 : 0);
@@ -72,7 +72,7 @@ void ClearAmendment(CSepaTrans& transaction)
 
 }  // namespace
 
-std::string SequenceListText(const std::string& sequenceCode)
+std::string SequenceListText(std::string_view sequenceCode)
 {
     static const char* const kTexts[] = {"einmalig", "erstmalig", "wiederkehrend", "letzmalig"};
     return kTexts[static_cast<int>(SequenceIndexOf(sequenceCode))];

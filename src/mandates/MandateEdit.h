@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dta/DateTime.h"
@@ -36,7 +37,7 @@ constexpr int kPickSignatureDate = 1040;
 constexpr int kPickDueDate = 1041;
 
 // The list's word for a code: "einmalig", "erstmalig", "wiederkehrend", "letzmalig".
-std::string SequenceListText(const std::string& sequenceCode);
+std::string SequenceListText(std::string_view sequenceCode);
 
 // "Mandatsänderung vorhanden" / "Mandatsänderung nicht vorhanden".
 std::string AmendmentNote(const CSepaTrans& transaction);

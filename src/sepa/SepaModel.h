@@ -6,6 +6,7 @@
 #include "dta/DateTime.h"
 #include "dta/OwningArray.h"
 #include "sepa/BatchBooking.h"
+#include "sepa/ShortText.h"
 
 // The in-memory tree of one conversion run's output: file (CDtaSepa) -> message (CPainNachricht)
 // -> payment information block (CPaymentInf) -> transaction (CSepaTrans). Each level owns its
@@ -85,30 +86,41 @@ struct SepaDebitData {
     const SepaAmendment& Amendment() const { return amendment_.Get(); }
     void ClearAmendment() { amendment_.Reset(); }
 
-    std::string bicNote;            // shown beside the BIC in the mandate dialog; not written
+    // Shown beside the BIC in the mandate dialog, not written; few debits have one.
+    const std::string& BicNote() const { return bicNote_.Get(); }
+    void SetBicNote(std::string note)
+    {
+        if (note.empty())
+            bicNote_.Reset();
+        else
+            bicNote_.Get() = std::move(note);
+    }
+
     std::shared_ptr<const SepaCreditor> creditor = SepaCreditor::None();   // never null
     std::string mandateId;
     DateTime signatureDate;
-    std::string pmtInfReference;    // copied into an empty pmtInfId of the receiving block
+    // The reference of the debit's input file, shared by its debits; copied into an empty
+    // pmtInfId of the receiving block. Null when the file has none.
+    std::shared_ptr<const std::string> pmtInfReference;
     int signatureDateSet = 0;
-    std::string sequenceCode = "0"; // 0 OOFF, 1 FRST, 2 RCUR, 3 FNAL; dialogs store "00".."03"
+    ShortText<2> sequenceCode = "0";   // 0 OOFF, 1 FRST, 2 RCUR, 3 FNAL; dialogs store "00".."03"
     DateTime collectionDate;
 
 private:
     OnDemand<SepaAmendment> amendment_;
+    OnDemand<std::string> bicNote_;
 };
 
 class CSepaTrans {
 public:
     CPaymentInf* owner = nullptr;   // null until the run attaches the transaction
     std::string name;               // creditor of a credit transfer, debtor of a direct debit
-    std::string currency;
     Amount amount;
     std::string iban;
     std::string bic;
     std::string endToEndId;         // empty is written as "NOTPROVIDED"
     std::string remittanceInfo;
-    std::string purposeCode;        // "SALA", "GOVT", "CHAR", "CBFF" or empty
+    ShortText<4> purposeCode;       // "SALA", "GOVT", "CHAR", "CBFF" or empty
 
     // The direct-debit data, made on first use; read through the const form, a transaction
     // without any shows the empty defaults.

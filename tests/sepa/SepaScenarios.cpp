@@ -30,7 +30,6 @@ CSepaTrans* AddTransfer(CPaymentInf& block, const char* nameUtf8, long long cent
 {
     auto transaction = std::make_unique<CSepaTrans>();
     transaction->name = Cp(nameUtf8);
-    transaction->currency = "EUR";
     transaction->amount = Amount::FromCents(cents);
     transaction->iban = iban;
     transaction->bic = bic;

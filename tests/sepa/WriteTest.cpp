@@ -321,14 +321,16 @@ TEST(SepaWrite, ValuesTakenAsStoredAreEscaped)
     CSepaTrans& debit = *file->messages[0]->paymentInfos[0]->transactions[0];
     debit.Debit().creditor = std::make_shared<const SepaCreditor>(SepaCreditor{"", "", "", raw});
     for (std::string* value : {&debit.Debit().mandateId, &debit.Debit().Amendment().oldMandateId,
-                               &debit.Debit().Amendment().oldCreditorId, &debit.Debit().Amendment().oldCreditorName, &debit.Debit().Amendment().oldDebtorIban,
-                               &debit.purposeCode})
+                               &debit.Debit().Amendment().oldCreditorId, &debit.Debit().Amendment().oldCreditorName,
+                               &debit.Debit().Amendment().oldDebtorIban})
         *value = raw;
+    debit.purposeCode = "A&B<";   // a purpose code holds four characters
     ScriptedInteraction interaction;
     std::string written = WriteToText(*file, interaction);
     std::size_t count = 0;
     for (std::size_t at = written.find(escaped); at != std::string::npos; at = written.find(escaped, at + 1))
         ++count;
-    EXPECT_EQ(count, 7u);
+    EXPECT_EQ(count, 6u);
     EXPECT_EQ(written.find(raw), std::string::npos);
+    EXPECT_NE(written.find("<Cd>A&amp;B&lt;</Cd>"), std::string::npos);
 }

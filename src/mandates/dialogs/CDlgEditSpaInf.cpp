@@ -147,7 +147,7 @@ void CDlgEditSpaInf::Load()
         bic->setText(ToQt(transaction_->bic));
         iban->setText(ToQt(transaction_->iban));
         name->setText(ToQt(transaction_->name));
-        bicNote->setText(ToQt(transaction_->Debit().bicNote));
+        bicNote->setText(ToQt(transaction_->Debit().BicNote()));
         reference->setText(ToQt(transaction_->Debit().mandateId));
         const bool hasDate = transaction_->Debit().signatureDate.IsValid();
         hasSignatureDate->setChecked(hasDate);
@@ -266,7 +266,7 @@ bool CDlgEditSpaInf::Save()
     if (entry.bic.empty())
         bicNote->clear();
     SaveDebitEntry(*transaction_, entry, complete);
-    transaction_->Debit().bicNote = FromQt(bicNote->text());
+    transaction_->Debit().SetBicNote(FromQt(bicNote->text()));
     owner_.RefreshRow(currentItem_);
     modified_ = false;
     return true;

@@ -22,7 +22,7 @@ bool Method07(CheckInput& in) { return Mod11Check(in, 1, 9, w::k2To10, 10, Mod11
 namespace {
 
 // Numbers below 60000 carry no check digit.
-bool Method08(CheckInput& in) { return in.value < 60000 || Method00(in); }
+bool Method08(CheckInput& in) { return in.Value() < 60000 || Method00(in); }
 
 bool Method09(CheckInput&) { return true; }
 
@@ -185,7 +185,7 @@ bool Method26(CheckInput& in)
 
 bool Method27(CheckInput& in)
 {
-    if (in.value < 1000000000ULL)
+    if (in.Value() < 1000000000ULL)
         return Method00(in);
     return TransformationCheck(in, 1, 9, 10);
 }

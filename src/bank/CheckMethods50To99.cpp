@@ -146,7 +146,7 @@ bool Method57(CheckInput& in)
     if (prefix == 0)
         return false;
     if (prefix <= 31) {
-        if (in.value == 185125434ULL)
+        if (in.Value() == 185125434ULL)
             return true;
         const auto month = in.Number(3, 4);
         return month >= 1 && month <= 12 && in.Number(7, 9) < 500;
@@ -241,7 +241,7 @@ bool Method68(CheckInput& in)
         return in.d[4] == 9 && Mod10Check(in, 4, 9, w::k2121, 10);
     if (in.length < 6)
         return false;
-    if (in.length == 9 && in.value >= 400000000ULL && in.value <= 499999999ULL)
+    if (in.length == 9 && in.Value() / 100000000 == 4)   // 400000000 … 499999999
         return true;
     if (Mod10Check(in, 1, 9, w::k2121, 10))
         return true;
@@ -254,9 +254,10 @@ namespace {
 
 bool Method69(CheckInput& in)
 {
-    if (in.value >= 9300000000ULL && in.value <= 9399999999ULL)
+    const auto value = in.Value();
+    if (value >= 9300000000ULL && value <= 9399999999ULL)
         return true;
-    const bool transformationOnly = in.value >= 9700000000ULL && in.value <= 9799999999ULL;
+    const bool transformationOnly = value >= 9700000000ULL && value <= 9799999999ULL;
     if (!transformationOnly && Mod11Check(in, 1, 7, w::k2To10, 8))
         return true;
     return TransformationCheck(in, 1, 9, 10);
@@ -562,7 +563,7 @@ bool Method94(CheckInput& in) { return Mod10Check(in, 1, 9, w::k1212, 10); }
 // These number ranges carry no check digit.
 bool Method95(CheckInput& in)
 {
-    const auto v = in.value;
+    const auto v = in.Value();
     if ((v >= 1 && v <= 1999999ULL) || (v >= 9000000ULL && v <= 25999999ULL) ||
         (v >= 396000000ULL && v <= 499999999ULL) || (v >= 700000000ULL && v <= 799999999ULL) ||
         (v >= 910000000ULL && v <= 989999999ULL))
@@ -574,7 +575,10 @@ namespace {
 
 bool Method96(CheckInput& in)
 {
-    return Method19(in) || Method00(in) || (in.value >= 1300000ULL && in.value <= 99399999ULL);
+    if (Method19(in) || Method00(in))
+        return true;
+    const auto value = in.Value();
+    return value >= 1300000ULL && value <= 99399999ULL;
 }
 
 // The number without its check digit, modulo 11; 10 counts as 0.
@@ -592,7 +596,8 @@ bool Method98(CheckInput& in)
 
 bool Method99(CheckInput& in)
 {
-    return (in.value >= 396000000ULL && in.value <= 499999999ULL) || Method06(in);
+    const auto value = in.Value();
+    return (value >= 396000000ULL && value <= 499999999ULL) || Method06(in);
 }
 
 }  // namespace

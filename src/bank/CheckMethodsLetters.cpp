@@ -106,7 +106,7 @@ bool MethodB6(CheckInput& in)
 
 bool MethodB7(CheckInput& in)
 {
-    const auto v = in.value;
+    const auto v = in.Value();
     if ((v >= 1000000ULL && v <= 5999999ULL) || (v >= 700000000ULL && v <= 899999999ULL))
         return Method01(in);
     return true;
@@ -244,9 +244,10 @@ bool MethodD7(CheckInput& in)
 
 bool MethodD8(CheckInput& in)
 {
-    if (in.value >= 1000000000ULL)
+    const auto value = in.Value();
+    if (value >= 1000000000ULL)
         return Method00(in);
-    return in.value >= 10000000ULL && in.value <= 99999999ULL;
+    return value >= 10000000ULL && value <= 99999999ULL;
 }
 
 bool MethodD9(CheckInput& in) { return Method00(in) || Method10(in) || Method18(in); }

@@ -1,6 +1,7 @@
 #include "bank/CheckPrimitives.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "bank/CheckTables.h"
@@ -30,33 +31,88 @@ int CheckInput::BankCode() const
     return bankCode_;
 }
 
+namespace {
+
+std::uint64_t Load64(const char* text)
+{
+    std::uint64_t word;
+    std::memcpy(&word, text, sizeof word);
+    return word;
+}
+
+std::uint64_t Load32(const char* text)
+{
+    std::uint32_t word;
+    std::memcpy(&word, text, sizeof word);
+    return word;
+}
+
+std::uint64_t Byte(const char* text, int index)
+{
+    return static_cast<unsigned char>(text[index]);
+}
+
+// The positions as characters, one a byte in two words: position k in byte k of low (k < 8) or
+// byte k − 8 of high, 0 where the text does not reach. The text (1 to 10 characters) is read in
+// at most two loads that may overlap, never past its end.
+void PositionBytes(const char* text, int length, std::uint64_t& low, std::uint64_t& high)
+{
+    const int firstByte = 11 - length;
+    if (length >= 8) {
+        low = Load64(text) << (8 * firstByte);
+        high = Load64(text + length - 8) >> 40;
+    } else if (length >= 4) {
+        const std::uint64_t chars = Load32(text) | Load32(text + length - 4) << (8 * (length - 4));
+        low = chars << (8 * firstByte);
+        high = chars >> (8 * (length - 3));
+    } else {
+        const int middle = length / 2;
+        const std::uint64_t chars = Byte(text, 0) | Byte(text, middle) << (8 * middle) |
+                                    Byte(text, length - 1) << (8 * (length - 1));
+        low = 0;
+        high = chars << (8 * (3 - length));
+    }
+}
+
+// Eight characters one a byte become their digits: "0" … "9" 0 … 9, every other byte 0.
+std::uint64_t DigitBytes(std::uint64_t chars)
+{
+    constexpr std::uint64_t kEachByte = 0x0101010101010101;
+    // Exactly the digits are below 10 now. Bit 7 of each byte of tooLarge tells the others:
+    // adding 118 to the low seven bits carries into it from 10 on, and no byte overflows into
+    // the next.
+    const std::uint64_t shifted = chars ^ (kEachByte * '0');
+    const std::uint64_t tooLarge = ((shifted & (kEachByte * 0x7F)) + kEachByte * (128 - 10)) | shifted;
+    const std::uint64_t isDigit = (~tooLarge & (kEachByte * 0x80)) >> 7;
+    return shifted & (isDigit * 0xFF);
+}
+
+}  // namespace
+
 void PrepareCheckInput(std::string_view account, CheckInput& input)
 {
-    // Ten positions in a row without a branch each: a position left of the text reads the
-    // first character and is then masked to 0. The value is gathered in two halves so that the
-    // two chains of multiplications overlap.
     const int length = static_cast<int>(std::min<std::size_t>(account.size(), 10));
     input.length = length;
     if (length == 0) {
         std::fill(std::begin(input.d), std::end(input.d), 0);
-        input.value = 0;
         return;
     }
-    const int offset = 10 - length;
-    std::uint64_t high = 0, low = 0;
-#pragma GCC unroll 10
-    for (int position = 1; position <= 10; ++position) {
-        const bool inside = position > offset;
-        const auto index = static_cast<std::size_t>(inside ? position - offset - 1 : 0);
-        const unsigned raw = static_cast<unsigned char>(account[index]) - unsigned{'0'};
-        const unsigned digit = raw & (0u - static_cast<unsigned>(inside && raw <= 9));
-        input.d[position] = static_cast<int>(digit);
-        if (position <= 5)
-            high = high * 10 + digit;
-        else
-            low = low * 10 + digit;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Eight positions at once: the bytes of a word are the positions in memory order.
+        std::uint64_t low, high;
+        PositionBytes(account.data(), length, low, high);
+        low = DigitBytes(low);
+        high = DigitBytes(high);
+        std::memcpy(input.d, &low, sizeof low);
+        std::memcpy(input.d + 8, &high, sizeof high);
+    } else {
+        const int offset = 10 - length;
+        std::fill(std::begin(input.d), std::end(input.d), 0);
+        for (int position = offset + 1; position <= 10; ++position) {
+            const char c = account[static_cast<std::size_t>(position - offset - 1)];
+            input.d[position] = c >= '0' && c <= '9' ? static_cast<std::uint8_t>(c - '0') : 0;
+        }
     }
-    input.value = high * 100000 + low;
 }
 
 int WeightedSum(std::span<const int> digits, Weights weights, bool crossSum)
@@ -86,7 +142,6 @@ CheckInput Shifted(const CheckInput& in, int places)
     CheckInput shifted = in;
     for (int position = 1; position <= 10; ++position)
         shifted.d[position] = position + places <= 10 ? in.d[position + places] : 0;
-    shifted.value = shifted.Number(1, 10);
     return shifted;
 }
 

@@ -9,10 +9,14 @@
 // after left-filling with "0". Characters other than "1" to "9" count as 0, so no method can
 // be thrown off by letters or blanks, and nothing reads outside the ten positions.
 struct CheckInput {
-    int d[11] = {};            // d[1] … d[10]; d[0] unused
+    // d[1] … d[10]. d[0] and d[11] … d[15] stay 0: with them the positions fill two whole
+    // 64-bit words, which is how PrepareCheckInput writes them.
+    std::uint8_t d[16] = {};
     int length = 0;            // characters of the account text (leading zeros already removed)
-    std::uint64_t value = 0;   // the ten positions read as one number
     std::string* account = nullptr;   // where a method writes a transformed account back
+
+    // The ten positions read as one number. Few methods ask, so it is not kept.
+    std::uint64_t Value() const { return Number(1, 10); }
 
     // The bank code as a number, 0 when there is none. Only a few methods ask, so a bank code
     // given as text is read on first use.
@@ -37,7 +41,8 @@ private:
 // A bank code text as the methods get it: its value, 0 when it is none from 1 to 999999999.
 int BankCodeNumber(const std::string& bankCode);
 
-// Fills d, length and value from an account text of at most ten characters.
+// Fills d and length from an account text of at most ten characters (of a longer one, the
+// first ten count).
 void PrepareCheckInput(std::string_view account, CheckInput& input);
 
 using Weights = std::span<const std::uint8_t>;
@@ -109,7 +114,7 @@ inline int CrossSum(int value)
 inline int WeightedSum(const CheckInput& in, int first, int last, Weights weights, bool crossSum)
 {
     const int count = std::min(last - first + 1, static_cast<int>(weights.size()));
-    const int* digit = in.d + last;
+    const std::uint8_t* digit = in.d + last;
     const std::uint8_t* weight = weights.data();
     int sum = 0;
     if (crossSum) {

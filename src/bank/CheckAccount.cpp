@@ -121,6 +121,11 @@ int RunMethod(std::string& account, CheckInput& input, int methodNumber)
     const CheckHandler handler = FindHandler(methodNumber);
     if (handler == nullptr)
         return 0;
+    // Method 09 checks nothing. A fifth of all banks use it, so their accounts are not taken
+    // apart.
+    constexpr int kMethodWithoutCheck = 9;
+    if (methodNumber == kMethodWithoutCheck)
+        return 1;
     PrepareCheckInput(account, input);
     input.account = &account;
     return handler(input) ? 1 : 0;

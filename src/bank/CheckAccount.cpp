@@ -112,32 +112,34 @@ int BankCodeNumber(const std::string& bankCode)
 
 namespace {
 
-// Runs the method on account, which may be rewritten through account. input carries the bank
-// code.
-int RunMethod(std::string& account, CheckInput& input, int methodNumber)
+// The method for an account of one to ten characters; nullptr when there is none.
+CheckHandler HandlerFor(std::string_view account, int methodNumber)
 {
     if (account.empty() || account.size() > 10)
-        return 0;
-    const CheckHandler handler = FindHandler(methodNumber);
-    if (handler == nullptr)
-        return 0;
-    // Method 09 checks nothing. A fifth of all banks use it, so their accounts are not taken
-    // apart.
+        return nullptr;
+    return FindHandler(methodNumber);
+}
+
+// Method 09 checks nothing. A fifth of all banks use it, so their accounts are not taken apart.
+void PrepareFor(int methodNumber, std::string_view account, CheckInput& input)
+{
     constexpr int kMethodWithoutCheck = 9;
-    if (methodNumber == kMethodWithoutCheck)
-        return 1;
-    PrepareCheckInput(account, input);
-    input.account = &account;
-    return handler(input) ? 1 : 0;
+    if (methodNumber != kMethodWithoutCheck)
+        PrepareCheckInput(account, input);
 }
 
 }  // namespace
 
 int CheckMethod(std::string& account, int bankCode, int methodNumber)
 {
+    const CheckHandler handler = HandlerFor(account, methodNumber);
+    if (handler == nullptr)
+        return 0;
     CheckInput input;
+    PrepareFor(methodNumber, account, input);
     input.SetBankCode(bankCode);
-    return RunMethod(account, input, methodNumber);
+    input.account = &account;
+    return handler(input) ? 1 : 0;
 }
 
 int CheckAccount(const std::string& account, const std::string& bankCode, int methodNumber,
@@ -153,10 +155,18 @@ int CheckAccount(const std::string& account, const std::string& bankCode, int me
         return -1;
     if (methodNumber < 0)
         return 1;
+    const CheckHandler handler = HandlerFor(significant, methodNumber);
+    // The digits are read from the caller's text before accountOut is written: that text may be
+    // accountOut itself, and reading back what was just copied would wait for the copy.
+    CheckInput input;
+    if (handler != nullptr)
+        PrepareFor(methodNumber, significant, input);
     // The method works on accountOut itself: it receives the account as the method leaves it
     // without a copy in between (the caller's text keeps its room from call to call).
     accountOut.assign(significant);
-    CheckInput input;
+    if (handler == nullptr)
+        return 0;
     input.SetBankCodeText(bankCode);
-    return RunMethod(accountOut, input, methodNumber);
+    input.account = &accountOut;
+    return handler(input) ? 1 : 0;
 }

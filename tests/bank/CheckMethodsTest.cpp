@@ -383,6 +383,33 @@ TEST_F(CheckMethodsTest, TransformedAccountsAreWrittenBack)
     }
 }
 
+// The caller may hand one text as both the account and the place for the result.
+TEST_F(CheckMethodsTest, AccountMayBeItsOwnOutput)
+{
+    struct Case {
+        const char* method;
+        const char* bankCode;
+        const char* account;
+        int result;
+        const char* accountOut;
+    };
+    const Case cases[] = {
+        {"00", "", "0009290701", 1, "9290701"},
+        {"00", "", "0009290702", 0, "9290702"},
+        {"63", "", "0001234566", 1, "123456600"},
+        {"13", "10020000", "1234566", 1, "123456600"},
+        {"26", "", "0005501024", 1, "550102400"},
+        {"09", "", "00012", 1, "12"},
+        {"00", "", "012345678901", 0, "12345678901"},   // over ten digits: no method runs
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + c.account);
+        std::string text = c.account;
+        EXPECT_EQ(CheckAccount(text, c.bankCode, MethodNumber(c.method), text), c.result);
+        EXPECT_EQ(text, c.accountOut);
+    }
+}
+
 TEST_F(CheckMethodsTest, Method13FollowsTheBankGroup)
 {
     struct Case {

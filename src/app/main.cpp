@@ -9,9 +9,11 @@
 #include "app/CKestrumApp.h"
 #include "app/Prompter.h"
 #include "app/Resources.h"
+#include "platform/Allocator.h"
 
 int main(int argc, char** argv)
 {
+    UseLargeAllocationPages();
     // Options first, so that --help and a mistyped --now need no display.
     // The clock can be pinned (--now or $ORBELIN_NOW), as for the command line.
     std::string pinned;

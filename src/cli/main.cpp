@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bank/BlzInfo.h"
+#include "platform/Allocator.h"
 #include "cli/CliCommand.h"
 #include "cli/UsageMessages.h"
 #include "settings/SettingsLocation.h"
@@ -75,6 +76,7 @@ int WithOutputChecked(int exitCode)
 
 int main(int argc, char** argv)
 {
+    UseLargeAllocationPages();
     // A closed pipe must end in exit code 1 through a failed write, not in a silent signal.
     std::signal(SIGPIPE, SIG_IGN);
     // Whatever escapes a command ends as a message and exit code 1, never as an abort.

@@ -91,7 +91,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (int t = 0; t < transactions; ++t) {
                 auto transaction = std::make_unique<CSepaTrans>();
                 transaction->name = Name(input);
-                transaction->currency = "EUR";
                 transaction->amount = Amount::FromCents(input.ConsumeIntegralInRange<long long>(1, 99999999999LL));
                 std::size_t bank = input.ConsumeIntegralInRange<std::size_t>(0, 4);
                 transaction->iban = kIbans[bank];

@@ -1,8 +1,9 @@
 #include "conversion/SepaGrouping.h"
 
-#include <cstdlib>
 #include <memory>
 #include <utility>
+
+#include "mandates/MandateDataChecks.h"
 
 CSepaGrouping::CSepaGrouping(OutputFormat format, BatchBooking batchBooking, DateTime runStart,
                              std::function<DateTime()> clock)
@@ -120,12 +121,8 @@ CPaymentInf& CSepaGrouping::DebitBlock(const CSepaTrans& transaction, Instrument
 
 std::string SequenceType(std::string_view sequenceCode)
 {
-    switch (std::atoi(std::string(sequenceCode).c_str())) {
-    case 1: return "FRST";
-    case 2: return "RCUR";
-    case 3: return "FNAL";
-    default: return "OOFF";
-    }
+    static const char* const kTypes[] = {"OOFF", "FRST", "RCUR", "FNAL"};
+    return kTypes[static_cast<int>(SequenceIndexOf(sequenceCode))];
 }
 
 std::string MakeIdPrefix(DateTime time, std::set<std::string>& usedPrefixes)

@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "bank/IdentifierValidation.h"
+#include "dta/DateTime.h"
 #include "sepa/MessageHash.h"
 #include "sepa/OutputFormat.h"
 
@@ -468,11 +469,9 @@ void CDocumentWalk::StartDocument(std::string_view space, int line)
     if (!version) {
         Report(line, "Unbekannter Namensraum \"" + std::string(space) +
                          "\": erwartet wird eine pain.001- oder pain.008-Nachricht.");
-    } else if (IsRetired(*version)) {
-        Report(CheckFinding::Kind::Warning, line, Path(),
-               std::string(schema) + " (Anlage 3 Version " + std::string(FormatVersionTitle(*version)) +
-                   ") nehmen deutsche Banken seit November 2025 nicht mehr an. Bitte mit Version 3.7 "
-                   "(pain.001.001.09/pain.008.001.08) neu erzeugen.");
+    } else if (IsRetired(*version, DateTime::Now())) {
+        const Direction direction = schema.substr(0, 8) == "pain.008" ? Direction::DirectDebit : Direction::CreditTransfer;
+        Report(CheckFinding::Kind::Warning, line, Path(), RetiredVersionText(*version, direction));
     }
 }
 

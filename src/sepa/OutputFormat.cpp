@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "dta/DateTime.h"
+
 namespace {
 
 // Everything a format version decides. A new version is one more row.
@@ -18,18 +20,21 @@ struct VersionRow {
     bool oneDayLead;
     bool iso2019;
     std::string_view title;
+    // The first day German banks refuse files of the version (the DK's end of life, a Sunday of
+    // November); {0, 0, 0} while no end is published.
+    struct { int year, month, day; } refusedSince;
 };
 
 const VersionRow kVersions[] = {
     {FormatVersion::Version25, {"2.5", "2.6"}, "pain.001.002.03", "pain.008.002.02", "container.nnn.002.02", 6,
-     false, false, false, false, "2.5/2.6"},
+     false, false, false, false, "2.5/2.6", {2021, 11, 21}},
     {FormatVersion::Version27, {"2.7", "2.8", "2.9"}, "pain.001.003.03", "pain.008.003.02",
-     "container.nnn.003.02", 8, true, true, false, false, "2.7/2.8/2.9"},
+     "container.nnn.003.02", 8, true, true, false, false, "2.7/2.8/2.9", {2022, 11, 20}},
     {FormatVersion::Version3x, {"3.x", "3.0", "3.1", "3.2", "3.3", "3.4", "3.5", "3.6"}, "pain.001.001.03",
-     "pain.008.001.02", "container.nnn.001.02", 10, true, false, true, false, "3.0-3.6"},
+     "pain.008.001.02", "container.nnn.001.02", 10, true, false, true, false, "3.0-3.6", {2026, 11, 15}},
     // No container version for the 2019 messages is settled, so this row has no container schema.
     {FormatVersion::Version37, {"3.7", "3.8", "3.9"}, "pain.001.001.09", "pain.008.001.08", "", 12, true, false,
-     true, true, "3.7 ff."},
+     true, true, "3.7 ff.", {0, 0, 0}},
 };
 
 // "3.N" with a number N of 7 or more, for versions announced after this program.
@@ -66,10 +71,30 @@ std::optional<FormatVersion> FormatVersionNamed(std::string_view name)
     return std::nullopt;
 }
 
-bool IsRetired(FormatVersion version)
+std::optional<DateTime> RefusedSince(FormatVersion version)
 {
     const VersionRow* row = RowOf(version);
-    return row != nullptr && !row->iso2019;
+    if (row == nullptr || row->refusedSince.year == 0)
+        return std::nullopt;
+    return DateTime(row->refusedSince.year, row->refusedSince.month, row->refusedSince.day);
+}
+
+bool IsRetired(FormatVersion version, const DateTime& today)
+{
+    const std::optional<DateTime> end = RefusedSince(version);
+    return end && !(today.DatePart() < *end);
+}
+
+std::string RetiredVersionText(FormatVersion version, Direction direction)
+{
+    const OutputFormat format{version, DeliveryForm::Standard};
+    const std::optional<DateTime> end = RefusedSince(version);
+    if (!end)
+        return {};
+    const OutputFormat current{FormatVersion::Version37, DeliveryForm::Standard};
+    return std::string(format.SchemaName(direction)) + " (Anlage 3 Version " + std::string(FormatVersionTitle(version)) +
+           ") nehmen deutsche Banken seit dem " + end->Format("%d.%m.%Y") + " nicht mehr an. Bitte Version 3.7 (" +
+           std::string(current.SchemaName(direction)) + ") verwenden.";
 }
 
 std::string_view FormatVersionTitle(FormatVersion version)

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+class DateTime;   // dta/DateTime.h, for the callers of the end-of-life functions
+
 // Delivery form of the SEPA files; the index of the main dialog's radio buttons, stored as
 // SETTINGS/FORMAT.
 enum class DeliveryForm : int {
@@ -32,8 +34,14 @@ std::optional<FormatVersion> FormatVersionNamed(std::string_view name);
 bool AllowsCor1(FormatVersion version);
 // From 3.x on, every direct debit may be collected on the next business day.
 bool HasOneDayLead(FormatVersion version);
-// Versions whose files German banks no longer accept (since November 2025): all but 3.7 ff.
-bool IsRetired(FormatVersion version);
+// The first day German banks refuse files of this version; nullopt while no end is published
+// (3.7 ff.). The dates are data: the DK's next end of life is one more entry in the table.
+std::optional<DateTime> RefusedSince(FormatVersion version);
+// Whether banks refuse files of this version on that day.
+bool IsRetired(FormatVersion version, const DateTime& today);
+// "pain.001.001.03 (Anlage 3 Version 3.0-3.6) nehmen deutsche Banken seit dem 15.11.2026 nicht
+// mehr an. Bitte Version 3.7 (pain.001.001.09) verwenden."; empty for a version without an end.
+std::string RetiredVersionText(FormatVersion version, Direction direction);
 // The name shown to users: "2.5/2.6", "2.7/2.8/2.9", "3.0-3.6", "3.7 ff."; empty for None/2.4.
 std::string_view FormatVersionTitle(FormatVersion version);
 

@@ -60,7 +60,7 @@ TEST(PainCheck, OurOwnOutputPassesAndOnlyTheRetiredVersionsAreWarnedAbout)
         int warnings = 0;
         for (const CheckFinding& finding : checker.Findings()) {
             EXPECT_EQ(finding.kind, CheckFinding::Kind::Warning) << FindingText(finding);
-            EXPECT_NE(finding.message.find("seit November 2025"), std::string::npos) << finding.message;
+            EXPECT_NE(finding.message.find("nicht mehr an"), std::string::npos) << finding.message;
             ++warnings;
         }
         EXPECT_EQ(warnings, current ? 0 : documents);

@@ -39,7 +39,7 @@ TEST_F(CheckCli, ReportsProblemsWithLinesAndExitCodes)
     EXPECT_EQ(clean.out, dir.File("good.xml") + ": in Ordnung (1 Nachricht, 0 Fehler, 0 Warnungen)\n" +
                              dir.File("old.xml") + ": in Ordnung (1 Nachricht, 0 Fehler, 1 Warnung)\n");
     EXPECT_NE(clean.err.find(dir.File("old.xml") + ", Zeile 2, /Document: Warnung: pain.008.001.02 (Anlage 3 Version "
-                                                    "3.0-3.6) nehmen deutsche Banken seit November 2025 nicht mehr an."),
+                                                    "3.0-3.6) nehmen deutsche Banken seit dem 15.11.2026 nicht mehr an."),
               std::string::npos)
         << clean.err;
 

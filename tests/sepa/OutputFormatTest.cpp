@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "sepa/BatchBooking.h"
+#include "dta/DateTime.h"
 #include "sepa/Instrument.h"
 #include "sepa/OutputFormat.h"
 
@@ -77,11 +78,22 @@ TEST(OutputFormat, VersionsByTheirNames)
     EXPECT_FALSE(AllowsCor1(V::Version37));
 }
 
-TEST(OutputFormat, OnlyTheCurrentVersionIsAcceptedByBanksAndItHasNoContainer)
+TEST(OutputFormat, VersionsEndOnTheirPublishedDayAndOnlyTheCurrentOneHasNoContainer)
 {
-    for (V version : {V::Version25, V::Version27, V::Version3x})
-        EXPECT_TRUE(IsRetired(version)) << FormatVersionTitle(version);
-    EXPECT_FALSE(IsRetired(V::Version37));
+    struct End { V version; DateTime lastAccepted; };
+    const End kEnds[] = {{V::Version25, DateTime(2021, 11, 20, 23, 59, 59)},
+                         {V::Version27, DateTime(2022, 11, 19, 23, 59, 59)},
+                         {V::Version3x, DateTime(2026, 11, 14, 23, 59, 59)}};
+    for (const End& end : kEnds) {
+        SCOPED_TRACE(std::string(FormatVersionTitle(end.version)));
+        EXPECT_FALSE(IsRetired(end.version, end.lastAccepted));
+        EXPECT_TRUE(IsRetired(end.version, end.lastAccepted.AddSeconds(1)));
+    }
+    EXPECT_FALSE(IsRetired(V::Version37, DateTime(2099, 1, 1)));
+    EXPECT_FALSE(RefusedSince(V::Version37).has_value());
+    EXPECT_EQ(RetiredVersionText(V::Version3x, Direction::DirectDebit),
+              "pain.008.001.02 (Anlage 3 Version 3.0-3.6) nehmen deutsche Banken seit dem 15.11.2026 nicht mehr an. "
+              "Bitte Version 3.7 (pain.008.001.08) verwenden.");
     EXPECT_EQ(FormatVersionTitle(V::Version37), "3.7 ff.");
     OutputFormat container{V::Version37, D::Container};
     EXPECT_FALSE(container.HasContainerForm());

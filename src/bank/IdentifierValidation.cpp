@@ -131,7 +131,7 @@ bool ValidateCreditorId(const std::string& creditorId, std::string& message)
     const std::string national = value.size() > 7 ? value.substr(7) : std::string();
     if (Mod97(national + value.substr(0, 4)) == 1)
         return true;
-    message = "Gläubigeridentfikation ist ungültig!";
+    message = "Gläubigeridentifikation ist ungültig!";
     return false;
 }
 

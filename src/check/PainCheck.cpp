@@ -18,6 +18,8 @@
 #include <algorithm>
 
 #include "bank/IdentifierValidation.h"
+#include "check/CheckRules.h"
+#include "check/CheckValues.h"
 #include "dta/DateTime.h"
 #include "sepa/MessageHash.h"
 #include "sepa/OutputFormat.h"
@@ -29,90 +31,7 @@ namespace {
 constexpr std::string_view kPainNamespace = "urn:iso:std:iso:20022:tech:xsd:";
 constexpr std::string_view kContainerNamespace = "urn:conxml:xsd:";
 constexpr int kMaxSchemaMessagesPerDocument = 50;
-
-// Amounts in hundred-thousandths, the finest the schemas allow.
-std::optional<std::int64_t> ParseAmount(std::string_view text)
-{
-    std::int64_t units = 0;
-    int decimals = -1;
-    bool digits = false;
-    for (char c : text) {
-        if (c == '.' && decimals < 0) {
-            decimals = 0;
-            continue;
-        }
-        if (c < '0' || c > '9' || decimals >= 5 || units > 900000000000000LL)
-            return std::nullopt;
-        units = units * 10 + (c - '0');
-        digits = true;
-        if (decimals >= 0)
-            ++decimals;
-    }
-    if (!digits)
-        return std::nullopt;
-    for (int i = decimals < 0 ? 0 : decimals; i < 5; ++i)
-        units *= 10;
-    return units;
-}
-
-std::string AmountText(std::int64_t units)
-{
-    char text[40];
-    std::snprintf(text, sizeof text, "%lld.%02lld", static_cast<long long>(units / 100000),
-                  static_cast<long long>(units % 100000 / 1000));
-    std::string result = text;
-    if (units % 1000 != 0)   // more than two decimals: show them all
-        result += std::to_string(100000 + units % 1000).substr(3);
-    return result;
-}
-
-// The SEPA character set: the basic Latin set everywhere, plus the German letters and & * $ %
-// from version 2.7 on. Text arrives as UTF-8.
-std::optional<std::string> FirstForbiddenCharacter(std::string_view text, bool extended)
-{
-    static const std::string_view kBasic =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/-?:().,'+ ";
-    static const std::string_view kExtendedAscii = "&*$%";
-    static const std::string_view kGerman[] = {"\xC3\x84", "\xC3\x96", "\xC3\x9C", "\xC3\xA4",
-                                               "\xC3\xB6", "\xC3\xBC", "\xC3\x9F"};
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (kBasic.find(c) != std::string_view::npos)
-            continue;
-        if (extended && kExtendedAscii.find(c) != std::string_view::npos)
-            continue;
-        std::size_t length = 1;
-        if ((static_cast<unsigned char>(c) & 0xE0) == 0xC0)
-            length = 2;
-        else if ((static_cast<unsigned char>(c) & 0xF0) == 0xE0)
-            length = 3;
-        else if ((static_cast<unsigned char>(c) & 0xF8) == 0xF0)
-            length = 4;
-        const std::string_view character = text.substr(i, length);
-        bool german = false;
-        for (std::string_view letter : kGerman)
-            german = german || (extended && character == letter);
-        if (!german)
-            return std::string(character);
-        i += length - 1;
-    }
-    return std::nullopt;
-}
-
-// 4 letters bank, 2 letters country, 2 letters or digits location, optionally 3 for the branch.
-bool HasBicForm(std::string_view bic)
-{
-    if (bic.size() != 8 && bic.size() != 11)
-        return false;
-    for (std::size_t i = 0; i < bic.size(); ++i) {
-        const char c = bic[i];
-        const bool letter = c >= 'A' && c <= 'Z';
-        const bool digit = c >= '0' && c <= '9';
-        if (i < 6 ? !letter : !(letter || digit))
-            return false;
-    }
-    return true;
-}
+constexpr std::size_t kRuleSlots = CRuleBook::kMaxSlots;
 
 // The namespace of the first element of the text, looked up from its own declaration; enough to
 // pick the schema before the reader starts.
@@ -163,6 +82,17 @@ std::optional<FormatVersion> VersionOfSchema(std::string_view schema)
             return version;
     }
     return std::nullopt;
+}
+
+// pain.001.001.10 to .13 and pain.008.001.09 to .12: ISO versions after the ones German banks take.
+bool IsNewerIsoVersion(std::string_view schema)
+{
+    const bool credit = schema.substr(0, 13) == "pain.001.001.";
+    const bool debit = schema.substr(0, 13) == "pain.008.001.";
+    if ((!credit && !debit) || schema.size() != 15)
+        return false;
+    const int number = (schema[13] - '0') * 10 + (schema[14] - '0');
+    return credit ? number >= 10 && number <= 13 : number >= 9 && number <= 12;
 }
 
 // libxml2 speaks English; the frequent schema complaints are put into German, the rest is kept.
@@ -355,7 +285,11 @@ private:
     void StartDocument(std::string_view space, int line);
     void EndDocument();
     void CompareTotals(const Totals& totals, std::string_view what);
-    void CheckText(std::string_view element, const std::string& text, int line);
+    bool StackEndsWith(const CRuleBook::Entry& entry, std::size_t skip) const;
+    std::uint8_t& ChildCount(std::size_t depth, int slot);
+    void ApplyStartRules(xmlTextReaderPtr reader, std::string_view local, int line);
+    void ApplyEndRules(std::string_view local, const std::string& text, int line);
+    void NoteId(std::string_view local, const std::string& text, int line);
     void ValidateEmbedded(xmlTextReaderPtr reader, std::string_view space, int line);
     void ResolvePending(const xmlChar* name, int line, bool final);
     static void OnLibxmlError(void* context, xmlErrorPtr error);
@@ -380,6 +314,10 @@ private:
     std::vector<PendingSchemaError> pending_;
     std::size_t pendingDone_ = 0;
     std::size_t documentSearchFrom_ = 0;
+    const CRuleBook* rules_ = nullptr;            // those of the document's version, null when unknown
+    bool characterSetIsError_ = false;
+    std::size_t documentFirstFinding_ = 0;
+    std::vector<std::uint8_t> childCounts_;       // kRuleSlots per open element: children the rules count
 };
 
 xmlSchemaPtr CDocumentWalk::SchemaNamed(std::string_view schema)
@@ -460,18 +398,28 @@ void CDocumentWalk::StartDocument(std::string_view space, int line)
     ++documents_;
     inDocument_ = true;
     documentDepth_ = stack_.size();
+    documentFirstFinding_ = checker_.findings_.size();
     schemaMessages_ = 0;
     message_ = Totals();
     blockIndex_ = 0;
     const std::string_view schema = SchemaOfNamespace(space);
     const std::optional<FormatVersion> version = VersionOfSchema(schema);
+    const Direction direction = schema.substr(0, 8) == "pain.008" ? Direction::DirectDebit : Direction::CreditTransfer;
     extendedCharacters_ = !version || OutputFormat{*version, DeliveryForm::Standard}.UsesExtendedCharacterSet();
+    // The banks' subsets let other characters through in free text; the German schemas of 2.5
+    // and 2.7 do not.
+    characterSetIsError_ = !version || *version == FormatVersion::Version25 || *version == FormatVersion::Version27;
+    rules_ = version ? &CRuleBook::For(ScopeOf(*version, direction)) : nullptr;
     if (!version) {
-        Report(line, "Unbekannter Namensraum \"" + std::string(space) +
-                         "\": erwartet wird eine pain.001- oder pain.008-Nachricht.");
-    } else if (IsRetired(*version, DateTime::Now())) {
-        const Direction direction = schema.substr(0, 8) == "pain.008" ? Direction::DirectDebit : Direction::CreditTransfer;
-        Report(CheckFinding::Kind::Warning, line, Path(), RetiredVersionText(*version, direction));
+        if (IsNewerIsoVersion(schema))
+            Report(line, std::string(schema) + " nehmen deutsche Banken noch nicht an; bitte " +
+                             (direction == Direction::DirectDebit ? "pain.008.001.08" : "pain.001.001.09") +
+                             " (Anlage 3 Version 3.7 und später) verwenden.");
+        else
+            Report(line, "Unbekannter Namensraum \"" + std::string(space) +
+                             "\": erwartet wird eine pain.001- oder pain.008-Nachricht.");
+    } else if (IsRetired(*version, checker_.now_)) {
+        Report(CheckFinding::Kind::Error, line, Path(), RetiredVersionText(*version, direction));
     }
 }
 
@@ -490,7 +438,16 @@ void CDocumentWalk::CompareTotals(const Totals& totals, std::string_view what)
 void CDocumentWalk::EndDocument()
 {
     inDocument_ = false;
+    // The message's own totals come first in the list, before what is wrong in its blocks.
+    const std::size_t before = checker_.findings_.size();
     CompareTotals(message_, "Nachricht");
+    auto& findings = checker_.findings_;
+    auto firstBlock = findings.begin() + static_cast<std::ptrdiff_t>(documentFirstFinding_);
+    while (firstBlock != findings.begin() + static_cast<std::ptrdiff_t>(before) &&
+           firstBlock->path.find("/PmtInf") == std::string::npos)
+        ++firstBlock;
+    std::rotate(firstBlock, findings.begin() + static_cast<std::ptrdiff_t>(before), findings.end());
+    rules_ = nullptr;
 }
 
 void CDocumentWalk::ValidateEmbedded(xmlTextReaderPtr reader, std::string_view space, int line)
@@ -569,6 +526,7 @@ void CDocumentWalk::OnStart(xmlTextReaderPtr reader, const xmlChar* name, int li
     if (!pending_.empty())
         ResolvePending(nullptr, line, false);   // complaints about lines the walk has left behind
     stack_.push_back({name, line, index});
+    childCounts_.resize(stack_.size() * kRuleSlots);
     textValue_.clear();
     if (!pending_.empty())
         ResolvePending(name, line, false);
@@ -579,20 +537,89 @@ void CDocumentWalk::OnStart(xmlTextReaderPtr reader, const xmlChar* name, int li
         StartDocument(uri, line);
         if (container_)
             ValidateEmbedded(reader, uri, line);
+    } else if (inDocument_ && rules_ != nullptr) {
+        ApplyStartRules(reader, local, line);
     }
 }
 
-void CDocumentWalk::CheckText(std::string_view element, const std::string& text, int line)
+bool CDocumentWalk::StackEndsWith(const CRuleBook::Entry& entry, std::size_t skip) const
 {
-    static const std::string_view kTexts[] = {"Nm", "Ustrd", "EndToEndId", "MndtId", "OrgnlMndtId", "PmtInfId", "MsgId"};
-    bool isText = false;
-    for (std::string_view name : kTexts)
-        isText = isText || element == name;
-    if (!isText)
+    const auto& path = entry.path;
+    if (stack_.size() < documentDepth_ + path.size() + skip)
+        return false;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const std::string_view have = reinterpret_cast<const char*>(stack_[stack_.size() - 1 - skip - i].name);
+        const auto& alternatives = path[path.size() - 1 - i];
+        if (std::find(alternatives.begin(), alternatives.end(), have) == alternatives.end())
+            return false;
+    }
+    return true;
+}
+
+std::uint8_t& CDocumentWalk::ChildCount(std::size_t depth, int slot)
+{
+    return childCounts_[depth * kRuleSlots + static_cast<std::size_t>(slot)];
+}
+
+void CDocumentWalk::ApplyStartRules(xmlTextReaderPtr reader, std::string_view local, int line)
+{
+    if (const CRuleBook::Entries* counted = rules_->CountedAs(local)) {
+        for (const CRuleBook::Entry* entry : *counted) {
+            if (!StackEndsWith(*entry, 1))
+                continue;
+            std::uint8_t& count = ChildCount(stack_.size() - 2, entry->slot);
+            if (count < 255)
+                ++count;
+            if (entry->rule->check == RuleCheck::MaxCount && count == entry->rule->limit + 1)
+                Report(line, RuleMessage(*entry->rule, local));
+        }
+    }
+    const CRuleBook::Entries* about = rules_->About(local);
+    if (about == nullptr)
         return;
-    if (std::optional<std::string> bad = FirstForbiddenCharacter(text, extendedCharacters_))
-        Report(line, "Das Zeichen \"" + *bad + "\" gehört nicht zum SEPA-Zeichensatz" +
-                         (extendedCharacters_ ? "." : " dieser Version (nur Grundzeichensatz, keine Umlaute)."));
+    for (const CRuleBook::Entry* entry : *about) {
+        const RuleCheck check = entry->rule->check;
+        if ((check != RuleCheck::Forbidden && check != RuleCheck::Currency) || !StackEndsWith(*entry, 0))
+            continue;
+        if (check == RuleCheck::Forbidden) {
+            Report(line, RuleMessage(*entry->rule, local));
+            continue;
+        }
+        std::string_view currency;
+        if (xmlTextReaderMoveToAttribute(reader, reinterpret_cast<const xmlChar*>("Ccy")) == 1) {
+            if (const xmlChar* value = xmlTextReaderConstValue(reader))
+                currency = reinterpret_cast<const char*>(value);
+            if (std::find(entry->values.begin(), entry->values.end(), currency) == entry->values.end())
+                Report(line, RuleMessage(*entry->rule, currency));
+            xmlTextReaderMoveToElement(reader);
+        }
+    }
+}
+
+void CDocumentWalk::ApplyEndRules(std::string_view local, const std::string& text, int line)
+{
+    if (const CRuleBook::Entries* required = rules_->RequiredIn(local))
+        for (const CRuleBook::Entry* entry : *required)
+            if (StackEndsWith(*entry, 0) && ChildCount(stack_.size() - 1, entry->slot) == 0)
+                Report(line, RuleMessage(*entry->rule, local));
+
+    bool identifier = false;
+    if (const CRuleBook::Entries* about = rules_->About(local)) {
+        for (const CRuleBook::Entry* entry : *about) {
+            if (!StackEndsWith(*entry, 0))
+                continue;
+            identifier = identifier || entry->rule->check == RuleCheck::Identifier;
+            if (std::optional<std::string> problem = ValueProblem(*entry, text))
+                Report(line, std::move(*problem));
+        }
+    }
+    if (identifier || text.empty())
+        return;
+    if (std::optional<std::string> character = FirstNonSepaCharacter(text, extendedCharacters_)) {
+        Report(characterSetIsError_ ? CheckFinding::Kind::Error : CheckFinding::Kind::Warning, line, Path(),
+               "Das Zeichen \"" + *character + "\" in \"" + text + "\" gehört nicht zum SEPA-Zeichensatz" +
+                   (extendedCharacters_ ? "." : " dieser Version (nur Grundzeichensatz, keine Umlaute)."));
+    }
 }
 
 void CDocumentWalk::OnEnd(const xmlChar* name)
@@ -604,7 +631,8 @@ void CDocumentWalk::OnEnd(const xmlChar* name)
         ResolvePending(name, line, false);
 
     if (inDocument_) {
-        CheckText(local, text, line);
+        if (rules_ != nullptr)
+            ApplyEndRules(local, text, line);
         if (local == "NbOfTxs" || local == "CtrlSum") {
             Totals* totals = ParentIs("GrpHdr") ? &message_ : ParentIs("PmtInf") ? &block_ : nullptr;
             if (totals != nullptr && local == "NbOfTxs") {
@@ -627,25 +655,8 @@ void CDocumentWalk::OnEnd(const xmlChar* name)
             ++message_.count;
         } else if (local == "PmtInf") {
             CompareTotals(block_, "Zahlungsblock");
-        } else if (local == "IBAN") {
-            std::string reason;
-            if (!ValidateIban(text, reason))
-                Report(line, "IBAN " + text + " ist ungültig" + (reason.empty() ? " (Prüfziffer)." : ": " + reason));
-        } else if (local == "BIC" || local == "BICFI" || local == "AnyBIC" || local == "BICOrBEI") {
-            if (!HasBicForm(text))
-                Report(line, "\"" + text + "\" hat nicht die Form einer BIC (8 oder 11 Zeichen: Bank, Land, Ort, Filiale).");
-        } else if (local == "Id" && ParentIs("Othr") && ParentIs("PrvtId", 2) && ParentIs("Id", 3) &&
-                   (ParentIs("CdtrSchmeId", 4) || ParentIs("OrgnlCdtrSchmeId", 4))) {
-            std::string reason;
-            if (!ValidateCreditorId(text, reason))
-                Report(line, "Gläubiger-ID " + text + " ist ungültig" + (reason.empty() ? "." : ": " + reason));
         } else if ((local == "MsgId" && ParentIs("GrpHdr")) || local == "PmtInfId") {
-            auto& seen = local == "MsgId" ? checker_.messageIds_ : checker_.blockIds_;
-            const std::string where = name_ + ", Zeile " + std::to_string(line);
-            auto [known, added] = seen.emplace(text, where);
-            if (!added)
-                Report(line, std::string(local == "MsgId" ? "Die Nachrichten-ID " : "Die Zahlungsblock-ID ") + text +
-                                 " kommt schon vor: " + known->second + ".");
+            NoteId(local, text, line);
         }
         if (local == "Document" && stack_.size() == documentDepth_)
             EndDocument();
@@ -655,7 +666,28 @@ void CDocumentWalk::OnEnd(const xmlChar* name)
     }
     if (!stack_.empty())
         stack_.pop_back();
+    childCounts_.resize(stack_.size() * kRuleSlots);
     textValue_.clear();
+}
+
+// Message ids must be unique over every file a bank receives; a block id only within its message,
+// so the same block id in another message is worth a look, no more.
+void CDocumentWalk::NoteId(std::string_view local, const std::string& text, int line)
+{
+    const bool message = local == "MsgId";
+    auto& seen = message ? checker_.messageIds_ : checker_.blockIds_;
+    const std::string where = name_ + ", Zeile " + std::to_string(line);
+    const std::string owner = name_ + "#" + std::to_string(documents_);
+    auto [known, added] = seen.emplace(text, CPainChecker::SeenId{where, owner});
+    if (added)
+        return;
+    if (message)
+        Report(line, "Die Nachrichten-ID " + text + " kommt schon vor: " + known->second.where + ".");
+    else if (known->second.message == owner)
+        Report(line, "Die Zahlungsblock-ID " + text + " kommt in dieser Nachricht schon vor: " + known->second.where + ".");
+    else
+        Report(CheckFinding::Kind::Warning, line, Path(),
+               "Die Zahlungsblock-ID " + text + " kommt schon in einer anderen Nachricht vor: " + known->second.where + ".");
 }
 
 int CDocumentWalk::Run()

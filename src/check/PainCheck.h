@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dta/DateTime.h"
+
 // Will a bank accept this file? Checks pain.001/pain.008 documents and containers, ours or
 // another program's: the schema picked by the document's namespace, the SHA-256 hash values of a
 // container, control sums and transaction counts of every message and block, IBAN check digits,
@@ -41,6 +43,10 @@ public:
     // stay loaded.
     void StartOver();
 
+    // The moment the end of life of the format versions is measured against; the clock's time
+    // unless pinned.
+    void SetNow(const DateTime& now) { now_ = now; }
+
     const std::vector<CheckFinding>& Findings() const { return findings_; }
     bool HasErrors() const;
 
@@ -51,8 +57,13 @@ private:
     std::string schemaDir_;
     std::unique_ptr<Schemas> schemas_;
     std::vector<CheckFinding> findings_;
-    std::map<std::string, std::string, std::less<>> messageIds_;   // id -> where first seen
-    std::map<std::string, std::string, std::less<>> blockIds_;
+    struct SeenId {
+        std::string where;     // "file, Zeile n"
+        std::string message;   // the message it belongs to
+    };
+    std::map<std::string, SeenId, std::less<>> messageIds_;   // id -> where first seen
+    std::map<std::string, SeenId, std::less<>> blockIds_;
+    DateTime now_ = DateTime::Now();
 };
 
 // "Zeile 12, /Document/...: text" or "Warnung: ..." — one line per finding for the terminal.

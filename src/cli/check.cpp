@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "check/PainCheck.h"
+#include "cli/ClockOption.h"
 #include "cli/CliCommand.h"
 #include "cli/JsonOutput.h"
 #include "cli/PainCheckReport.h"
@@ -14,14 +15,24 @@ namespace {
 struct CheckArguments {
     std::vector<std::string> files;
     bool json = false;
+    std::string now;
 };
+
+// A list longer than this is cut off with the number of findings left out: nobody reads the
+// thousandth repetition of the same fault.
+constexpr std::size_t kListedFindings = 50;
+
+std::string MoreFindingsText(std::size_t count)
+{
+    return "… und " + std::to_string(count) + (count == 1 ? " weitere Meldung." : " weitere Meldungen.");
+}
 
 nlohmann::json FindingJson(const CheckFinding& finding)
 {
     return {{"file", finding.file},
             {"line", finding.line},
             {"path", finding.path},
-            {"severity", finding.kind == CheckFinding::Kind::Error ? "Fehler" : "Warnung"},
+            {"severity", finding.kind == CheckFinding::Kind::Error ? "error" : "warning"},
             {"message", finding.message}};
 }
 
@@ -33,7 +44,16 @@ int RunCheck(const CheckArguments& arguments)
         return kExitFailed;
     }
     CPainChecker checker(schemaDir);
+    if (!arguments.now.empty()) {
+        const std::optional<DateTime> now = ParseNow(arguments.now);
+        if (!now) {
+            PrintMessage("--now erwartet einen Zeitpunkt der Form JJJJ-MM-TTTHH:MM:SS: " + arguments.now);
+            return kExitUsage;
+        }
+        checker.SetNow(*now);
+    }
     nlohmann::json files = nlohmann::json::array();
+    std::size_t listed = 0;
     for (const std::string& file : arguments.files) {
         const std::size_t before = checker.Findings().size();
         const int documents = checker.CheckFile(file);
@@ -43,18 +63,27 @@ int RunCheck(const CheckArguments& arguments)
             ++(checker.Findings()[i].kind == CheckFinding::Kind::Error ? errors : warnings);
         files.push_back({{"file", file}, {"documents", documents}, {"errors", errors}, {"warnings", warnings}});
         if (!arguments.json) {
-            for (std::size_t i = before; i < checker.Findings().size(); ++i)
+            for (std::size_t i = before; i < checker.Findings().size() && listed < kListedFindings; ++i, ++listed)
                 PrintMessage(FindingText(checker.Findings()[i]));
             std::cout << file << ": " << (errors == 0 ? "in Ordnung" : "fehlerhaft") << " (" << documents
                       << (documents == 1 ? " Nachricht" : " Nachrichten") << ", " << errors << " Fehler, " << warnings
                       << (warnings == 1 ? " Warnung)" : " Warnungen)") << "\n";
         }
     }
+    const std::size_t total = checker.Findings().size();
+    const std::size_t left = total > kListedFindings ? total - kListedFindings : 0;
     if (arguments.json) {
         nlohmann::json problems = nlohmann::json::array();
-        for (const CheckFinding& finding : checker.Findings())
-            problems.push_back(FindingJson(finding));
-        PrintJson(nlohmann::json{{"files", files}, {"problems", problems}, {"ok", !checker.HasErrors()}});
+        for (std::size_t i = 0; i < total && i < kListedFindings; ++i)
+            problems.push_back(FindingJson(checker.Findings()[i]));
+        nlohmann::json result{{"files", files}, {"problems", problems}, {"ok", !checker.HasErrors()}};
+        if (left > 0) {
+            result["problemsNotListed"] = left;
+            result["note"] = MoreFindingsText(left);
+        }
+        PrintJson(result);
+    } else if (left > 0) {
+        PrintMessage(MoreFindingsText(left));
     }
     return checker.HasErrors() ? kExitFailed : kExitOk;
 }
@@ -63,9 +92,12 @@ const bool registered = CliCommands::Add([](CLI::App& app, int& exitCode) {
     auto arguments = std::make_shared<CheckArguments>();
     CLI::App* command = app.add_subcommand(
         "check", "Prüft pain.001/pain.008-Dateien und Container: Schema, Hashwerte, Kontrollsummen, IBAN, BIC, "
-                 "Gläubiger-ID, Zeichensatz, eindeutige IDs und ob die Formatversion noch angenommen wird.");
+                 "Gläubiger-ID, Zeichensatz, die Regeln der deutschen Banken, eindeutige IDs und ob die Formatversion "
+                 "noch angenommen wird.");
     command->add_option("files", arguments->files, "SEPA-XML-Dateien")->required()->check(CLI::ExistingFile);
     command->add_flag("--json", arguments->json, "Ergebnis als JSON auf stdout");
+    command->add_option("--now", arguments->now,
+                        "Zeitpunkt festlegen, an dem das Ende der Formatversionen gemessen wird: JJJJ-MM-TTTHH:MM:SS");
     command->footer("Exit-Code 0: keine Fehler (Warnungen möglich), 1: Fehler gefunden, 2: Aufruffehler.");
     command->callback([arguments, &exitCode] { exitCode = RunCheck(*arguments); });
 });

@@ -1,5 +1,6 @@
 #include "sepa/SepaText.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -84,6 +85,32 @@ std::string_view Utf8Pair(unsigned char c)
 }
 
 }  // namespace
+
+std::size_t FindNonSepaCharacter(std::string_view utf8, bool extended, std::size_t& length)
+{
+    const auto& allowed = extended ? Sets().extended : Sets().basic;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            if (allowed[c])
+                continue;
+            length = 1;
+            return i;
+        }
+        length = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
+        length = std::min(length, utf8.size() - i);
+        // The German letters are all U+00C4..U+00FC, two bytes starting with C3.
+        if (length == 2 && c == 0xC3) {
+            const auto latin1 = static_cast<unsigned char>(0xC0 | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F));
+            if (IsGermanLetter(latin1) && allowed[latin1]) {
+                ++i;
+                continue;
+            }
+        }
+        return i;
+    }
+    return std::string_view::npos;
+}
 
 void AppendXmlEscaped(std::string& out, std::string_view text)
 {

@@ -14,6 +14,11 @@ std::string NormalizeSepaText(std::string_view text, bool extended, std::size_t 
 // The same into out (replacing its content), so that a caller's buffer keeps its room.
 void NormalizeSepaTextInto(std::string& out, std::string_view text, bool extended, std::size_t maxLength);
 
+// Where the first character outside the SEPA character set starts in a UTF-8 text (the text of
+// a document as a reader hands it over), npos when there is none; length receives its byte count.
+// The German letters count as their UTF-8 pairs.
+std::size_t FindNonSepaCharacter(std::string_view utf8, bool extended, std::size_t& length);
+
 // The four XML escapes (& < > "), for values that go into a document unchanged otherwise.
 std::string XmlEscape(std::string_view text);
 void AppendXmlEscaped(std::string& out, std::string_view text);

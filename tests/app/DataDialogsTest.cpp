@@ -237,7 +237,7 @@ void DataDialogsTest::creditorIdDialog_data()
                             << "Gläubiger Identifikation enthält ungültige Zeichen. Bitte geben Sie nur Buchstaben "
                                "und Ziffern ein!";
     QTest::newRow("empty") << "" << "Gläubigeridentifikation beginnt mit 2-stelligem Ländercode + 2 Prüfziffern";
-    QTest::newRow("check digits") << "DE99ZZZ09999999999" << "Gläubigeridentfikation ist ungültig!";
+    QTest::newRow("check digits") << "DE99ZZZ09999999999" << "Gläubigeridentifikation ist ungültig!";
 }
 
 void DataDialogsTest::creditorIdDialog()

@@ -74,7 +74,7 @@ TEST(ValidateCreditorId, RulesAndMessages)
                                   "Gläubigeridentifikation 11-stellig numerisch mit einer "
                                   "führenden '0'.";
     const std::string kLength = "Gläubigeridentifikation für dieses Land hat die Länge 18!";
-    const std::string kInvalid = "Gläubigeridentfikation ist ungültig!";
+    const std::string kInvalid = "Gläubigeridentifikation ist ungültig!";
     const Case kCases[] = {
         {"DE98ZZZ09999999999", true, kUntouched},
         {"de98 zzz 0999 9999 999", true, kUntouched},

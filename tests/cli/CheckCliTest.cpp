@@ -29,19 +29,25 @@ TEST_F(CheckCli, ReportsProblemsWithLinesAndExitCodes)
     dir.Write("good.xml", Golden("credit_12.xml"));
     std::string old = Golden("debit_10.xml");   // a message id of its own: ids are compared across files
     old.replace(old.find("DTCV202401310930001</MsgId>"), 19, "DTCV202401310930009");
+    old.replace(old.find("M&amp;Ü-01"), 11, "M-01");
+    old.replace(old.find("ALT&amp;1"), 9, "ALT-1");
     dir.Write("old.xml", old);
     std::string broken = Golden("debit_12.xml");
     broken.replace(broken.find("<CtrlSum>150.00</CtrlSum>"), 25, "<CtrlSum>150.01</CtrlSum>");
     dir.Write("broken.xml", broken);
 
-    CliResult clean = Run({"check", dir.File("good.xml"), dir.File("old.xml")});
-    EXPECT_EQ(clean.exitCode, 0) << clean.err;
-    EXPECT_EQ(clean.out, dir.File("good.xml") + ": in Ordnung (1 Nachricht, 0 Fehler, 0 Warnungen)\n" +
-                             dir.File("old.xml") + ": in Ordnung (1 Nachricht, 0 Fehler, 1 Warnung)\n");
-    EXPECT_NE(clean.err.find(dir.File("old.xml") + ", Zeile 2, /Document: Warnung: pain.008.001.02 (Anlage 3 Version "
-                                                    "3.0-3.6) nehmen deutsche Banken seit dem 15.11.2026 nicht mehr an."),
-              std::string::npos)
-        << clean.err;
+    // 3.0-3.6 are taken until 14.11.2026; from the day after, a file of them is refused.
+    CliResult before = Run({"check", "--now", "2026-11-14T23:59:59", dir.File("good.xml"), dir.File("old.xml")});
+    EXPECT_EQ(before.exitCode, 0) << before.err;
+    EXPECT_EQ(before.out, dir.File("good.xml") + ": in Ordnung (1 Nachricht, 0 Fehler, 0 Warnungen)\n" +
+                              dir.File("old.xml") + ": in Ordnung (1 Nachricht, 0 Fehler, 0 Warnungen)\n");
+    CliResult after = Run({"check", "--now", "2026-11-15T00:00:00", dir.File("old.xml")});
+    EXPECT_EQ(after.exitCode, 1) << after.err;
+    EXPECT_EQ(after.out, dir.File("old.xml") + ": fehlerhaft (1 Nachricht, 1 Fehler, 0 Warnungen)\n");
+    EXPECT_EQ(after.err, dir.File("old.xml") + ", Zeile 2, /Document: Fehler: pain.008.001.02 (Anlage 3 Version "
+                                               "3.0-3.6) nehmen deutsche Banken seit dem 15.11.2026 nicht mehr an. "
+                                               "Bitte Version 3.7 (pain.008.001.08) verwenden.\n");
+    EXPECT_EQ(Run({"check", "--now", "2026-11-15", dir.File("old.xml")}).exitCode, 2);
 
     CliResult found = Run({"check", "--json", dir.File("broken.xml")});
     EXPECT_EQ(found.exitCode, 1) << found.err;
@@ -51,10 +57,44 @@ TEST_F(CheckCli, ReportsProblemsWithLinesAndExitCodes)
     ASSERT_EQ(report["problems"].size(), 1u);
     EXPECT_EQ(report["problems"][0]["line"], 8);
     EXPECT_EQ(report["problems"][0]["path"], "/Document/CstmrDrctDbtInitn/GrpHdr/CtrlSum");
-    EXPECT_EQ(report["problems"][0]["severity"], "Fehler");
+    EXPECT_EQ(report["problems"][0]["severity"], "error");
     EXPECT_EQ(report["problems"][0]["message"], "Nachricht: CtrlSum nennt 150.01, die Beträge ergeben 150.00.");
+    EXPECT_FALSE(report.contains("problemsNotListed"));
 
     EXPECT_EQ(Run({"check", dir.File("missing.xml")}).exitCode, 2);
+}
+
+// A file with a fault in every payment: the list stops after 50 and says how many are left out.
+TEST_F(CheckCli, LongListsAreCutAfterFifty)
+{
+    std::string text = Golden("credit_12.xml");
+    const std::size_t begin = text.find("      <CdtTrfTxInf>");
+    const std::size_t end = text.find("      <CdtTrfTxInf>", begin + 1);
+    std::string payment = text.substr(begin, end - begin);
+    payment.replace(payment.find("DE02120300000000202051"), 22, "DE03120300000000202051");   // wrong check digits
+    std::string payments;
+    for (int i = 0; i < 70; ++i)
+        payments += payment;
+    text.insert(begin, payments);
+    dir.Write("many.xml", text);
+
+    CliResult listed = Run({"check", dir.File("many.xml")});
+    EXPECT_EQ(listed.exitCode, 1);
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, next; (next = listed.err.find('\n', at)) != std::string::npos; at = next + 1)
+        lines.push_back(listed.err.substr(at, next - at));
+    ASSERT_EQ(lines.size(), 51u) << listed.err;
+    EXPECT_NE(lines[49].find("IBAN DE03120300000000202051 ist ungültig"), std::string::npos) << lines[49];
+
+    CliResult json = Run({"check", "--json", dir.File("many.xml")});
+    nlohmann::json report = nlohmann::json::parse(json.out);
+    ASSERT_EQ(report["problems"].size(), 50u);
+    const int all = report["files"][0]["errors"].get<int>() + report["files"][0]["warnings"].get<int>();
+    EXPECT_GE(all, 70);
+    EXPECT_EQ(report["problemsNotListed"], all - 50);
+    const std::string note = "… und " + std::to_string(all - 50) + " weitere Meldungen.";
+    EXPECT_EQ(report["note"], note);
+    EXPECT_EQ(lines[50], note);
 }
 
 TEST_F(CheckCli, ConvertChecksWhatItWrote)

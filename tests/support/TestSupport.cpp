@@ -73,8 +73,13 @@ std::string ValidateXml(const std::string& xml, const std::string& xsdFileName)
     auto dir = XsdDir();
     if (!dir)
         return "schema folder missing";
+    return ValidateXmlAgainst(xml, *dir / xsdFileName);
+}
+
+std::string ValidateXmlAgainst(const std::string& xml, const std::filesystem::path& schemaFile)
+{
     std::string errors;
-    std::string schemaPath = (*dir / xsdFileName).string();
+    std::string schemaPath = schemaFile.string();
     xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(schemaPath.c_str());
     xmlSchemaPtr schema = parser ? xmlSchemaParse(parser) : nullptr;
     if (schema == nullptr) {

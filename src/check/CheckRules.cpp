@@ -74,14 +74,14 @@ CRuleBook::CRuleBook(RuleScope scope)
         const std::vector<std::string_view>& last = entry.path.back();
         if (entry.slot < 0) {
             for (std::string_view name : last)
-                about_[name].push_back(&entry);
+                byName_[name].about.push_back(&entry);
             continue;
         }
         for (std::string_view child : entry.values)
-            counted_[child].push_back(&entry);
+            byName_[child].counted.push_back(&entry);
         if (entry.rule->check == RuleCheck::Required)
             for (std::string_view name : last)
-                required_[name].push_back(&entry);
+                byName_[name].required.push_back(&entry);
     }
 }
 

@@ -69,31 +69,31 @@ public:
         int slot;                                          // Required/MaxCount: counter of the parent
     };
     using Entries = std::vector<const Entry*>;
+    // Everything the rules want of one element name.
+    struct ForName {
+        Entries about;      // rules about the element itself (values, Forbidden, Currency)
+        Entries counted;    // Required/MaxCount rules that count it as a child of its parent
+        Entries required;   // Required rules to settle when it ends
+    };
+
+    static const CRuleBook& For(RuleScope scope);
 
     // Counters per open element are kept for this many Required/MaxCount rules of one scope.
     static constexpr int kMaxSlots = 48;
 
-    static const CRuleBook& For(RuleScope scope);
-
-    // Rules about the element itself (values, Forbidden), by its name.
-    const Entries* About(std::string_view name) const { return Find(about_, name); }
-    // Required/MaxCount rules that count the element as a child of its parent.
-    const Entries* CountedAs(std::string_view name) const { return Find(counted_, name); }
-    // Required rules to settle when the element ends.
-    const Entries* RequiredIn(std::string_view name) const { return Find(required_, name); }
+    // Null when no rule looks at elements of this name.
+    const ForName* Of(std::string_view name) const
+    {
+        const auto found = byName_.find(name);
+        return found == byName_.end() ? nullptr : &found->second;
+    }
     int SlotCount() const { return slots_; }
 
 private:
-    using Index = std::unordered_map<std::string_view, Entries>;
-    static const Entries* Find(const Index& index, std::string_view name)
-    {
-        const auto found = index.find(name);
-        return found == index.end() ? nullptr : &found->second;
-    }
     explicit CRuleBook(RuleScope scope);
 
     std::vector<Entry> entries_;
-    Index about_, counted_, required_;
+    std::unordered_map<std::string_view, ForName> byName_;
     int slots_ = 0;
 };
 

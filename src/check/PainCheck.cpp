@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <unordered_map>
 #include <algorithm>
 
 #include "bank/IdentifierValidation.h"
@@ -287,8 +288,9 @@ private:
     void CompareTotals(const Totals& totals, std::string_view what);
     bool StackEndsWith(const CRuleBook::Entry& entry, std::size_t skip) const;
     std::uint8_t& ChildCount(std::size_t depth, int slot);
-    void ApplyStartRules(xmlTextReaderPtr reader, std::string_view local, int line);
-    void ApplyEndRules(std::string_view local, const std::string& text, int line);
+    const CRuleBook::ForName* RulesOf(const xmlChar* name);
+    void ApplyStartRules(xmlTextReaderPtr reader, const CRuleBook::ForName& rules, std::string_view local, int line);
+    void ApplyEndRules(const CRuleBook::ForName* rules, std::string_view local, const std::string& text, int line);
     void NoteId(std::string_view local, const std::string& text, int line);
     void ValidateEmbedded(xmlTextReaderPtr reader, std::string_view space, int line);
     void ResolvePending(const xmlChar* name, int line, bool final);
@@ -318,6 +320,8 @@ private:
     bool characterSetIsError_ = false;
     std::size_t documentFirstFinding_ = 0;
     std::vector<std::uint8_t> childCounts_;       // kRuleSlots per open element: children the rules count
+    // The rules by the reader's interned name: a pointer lookup instead of a string hash per node.
+    std::unordered_map<const xmlChar*, const CRuleBook::ForName*> rulesOfName_;
 };
 
 xmlSchemaPtr CDocumentWalk::SchemaNamed(std::string_view schema)
@@ -410,6 +414,7 @@ void CDocumentWalk::StartDocument(std::string_view space, int line)
     // and 2.7 do not.
     characterSetIsError_ = !version || *version == FormatVersion::Version25 || *version == FormatVersion::Version27;
     rules_ = version ? &CRuleBook::For(ScopeOf(*version, direction)) : nullptr;
+    rulesOfName_.clear();
     if (!version) {
         if (IsNewerIsoVersion(schema))
             Report(line, std::string(schema) + " nehmen deutsche Banken noch nicht an; bitte " +
@@ -538,7 +543,8 @@ void CDocumentWalk::OnStart(xmlTextReaderPtr reader, const xmlChar* name, int li
         if (container_)
             ValidateEmbedded(reader, uri, line);
     } else if (inDocument_ && rules_ != nullptr) {
-        ApplyStartRules(reader, local, line);
+        if (const CRuleBook::ForName* rules = RulesOf(name))
+            ApplyStartRules(reader, *rules, local, line);
     }
 }
 
@@ -561,23 +567,29 @@ std::uint8_t& CDocumentWalk::ChildCount(std::size_t depth, int slot)
     return childCounts_[depth * kRuleSlots + static_cast<std::size_t>(slot)];
 }
 
-void CDocumentWalk::ApplyStartRules(xmlTextReaderPtr reader, std::string_view local, int line)
+const CRuleBook::ForName* CDocumentWalk::RulesOf(const xmlChar* name)
 {
-    if (const CRuleBook::Entries* counted = rules_->CountedAs(local)) {
-        for (const CRuleBook::Entry* entry : *counted) {
-            if (!StackEndsWith(*entry, 1))
-                continue;
-            std::uint8_t& count = ChildCount(stack_.size() - 2, entry->slot);
-            if (count < 255)
-                ++count;
-            if (entry->rule->check == RuleCheck::MaxCount && count == entry->rule->limit + 1)
-                Report(line, RuleMessage(*entry->rule, local));
-        }
+    const auto known = rulesOfName_.find(name);
+    if (known != rulesOfName_.end())
+        return known->second;
+    const CRuleBook::ForName* rules = rules_->Of(reinterpret_cast<const char*>(name));
+    rulesOfName_.emplace(name, rules);
+    return rules;
+}
+
+void CDocumentWalk::ApplyStartRules(xmlTextReaderPtr reader, const CRuleBook::ForName& rules, std::string_view local,
+                                    int line)
+{
+    for (const CRuleBook::Entry* entry : rules.counted) {
+        if (!StackEndsWith(*entry, 1))
+            continue;
+        std::uint8_t& count = ChildCount(stack_.size() - 2, entry->slot);
+        if (count < 255)
+            ++count;
+        if (entry->rule->check == RuleCheck::MaxCount && count == entry->rule->limit + 1)
+            Report(line, RuleMessage(*entry->rule, local));
     }
-    const CRuleBook::Entries* about = rules_->About(local);
-    if (about == nullptr)
-        return;
-    for (const CRuleBook::Entry* entry : *about) {
+    for (const CRuleBook::Entry* entry : rules.about) {
         const RuleCheck check = entry->rule->check;
         if ((check != RuleCheck::Forbidden && check != RuleCheck::Currency) || !StackEndsWith(*entry, 0))
             continue;
@@ -596,16 +608,15 @@ void CDocumentWalk::ApplyStartRules(xmlTextReaderPtr reader, std::string_view lo
     }
 }
 
-void CDocumentWalk::ApplyEndRules(std::string_view local, const std::string& text, int line)
+void CDocumentWalk::ApplyEndRules(const CRuleBook::ForName* rules, std::string_view local, const std::string& text,
+                                  int line)
 {
-    if (const CRuleBook::Entries* required = rules_->RequiredIn(local))
-        for (const CRuleBook::Entry* entry : *required)
+    bool identifier = false;
+    if (rules != nullptr) {
+        for (const CRuleBook::Entry* entry : rules->required)
             if (StackEndsWith(*entry, 0) && ChildCount(stack_.size() - 1, entry->slot) == 0)
                 Report(line, RuleMessage(*entry->rule, local));
-
-    bool identifier = false;
-    if (const CRuleBook::Entries* about = rules_->About(local)) {
-        for (const CRuleBook::Entry* entry : *about) {
+        for (const CRuleBook::Entry* entry : rules->about) {
             if (!StackEndsWith(*entry, 0))
                 continue;
             identifier = identifier || entry->rule->check == RuleCheck::Identifier;
@@ -632,7 +643,7 @@ void CDocumentWalk::OnEnd(const xmlChar* name)
 
     if (inDocument_) {
         if (rules_ != nullptr)
-            ApplyEndRules(local, text, line);
+            ApplyEndRules(RulesOf(name), local, text, line);
         if (local == "NbOfTxs" || local == "CtrlSum") {
             Totals* totals = ParentIs("GrpHdr") ? &message_ : ParentIs("PmtInf") ? &block_ : nullptr;
             if (totals != nullptr && local == "NbOfTxs") {

@@ -196,3 +196,36 @@ TEST(PainCheck, FilesThatCannotBeReadOrHoldNoMessage)
     EXPECT_EQ(checker.Findings()[1].message, "Die Datei enthält keine pain-Nachricht (Document).");
     EXPECT_TRUE(checker.HasErrors());
 }
+
+// The message's own totals are listed before the faults of its blocks, although the walk only
+// knows them at the end of the message.
+TEST(PainCheck, MessageFindingsComeBeforeBlockFindings)
+{
+    std::string text = Replaced(Golden("credit_12.xml"), "<CtrlSum>1235812.80</CtrlSum>", "<CtrlSum>1.00</CtrlSum>");
+    text = Replaced(text, "<NbOfTxs>2</NbOfTxs>", "<NbOfTxs>3</NbOfTxs>");
+    text = Replaced(text, "Ccy=\"EUR\">10.00<", "Ccy=\"EUR\">0.00<");
+    const std::vector<CheckFinding> findings = Check({{"a.xml", text}});
+    std::vector<std::string> messages;
+    for (const CheckFinding& finding : findings)
+        if (finding.kind == CheckFinding::Kind::Error)
+            messages.push_back(finding.path + ": " + finding.message);
+    ASSERT_GE(messages.size(), 4u) << Describe(findings);
+    EXPECT_EQ(messages[0], "/Document/CstmrCdtTrfInitn/GrpHdr/CtrlSum: Nachricht: CtrlSum nennt 1.00, die Beträge "
+                           "ergeben 1235802.80.");
+    EXPECT_NE(messages[1].find("/PmtInf[1]/NbOfTxs: Zahlungsblock: NbOfTxs nennt 3"), std::string::npos) << messages[1];
+    EXPECT_NE(messages[2].find("Der Betrag 0.00 ist nicht erlaubt"), std::string::npos) << messages[2];
+    EXPECT_NE(messages[3].find("/PmtInf[2]/CtrlSum: Zahlungsblock: CtrlSum nennt 1234577.80, die Beträge ergeben "
+                               "1234567.80."),
+              std::string::npos)
+        << messages[3];
+}
+
+// An empty value is the schema's business: no message of the check with a gap where the value is.
+TEST(PainCheck, EmptyValuesLeaveNoGapInTheMessage)
+{
+    const std::vector<CheckFinding> findings =
+        Check({{"a.xml", Replaced(Golden("debit_12.xml"), "<Id>DE98ZZZ09999999999</Id>", "<Id></Id>")}});
+    ASSERT_FALSE(findings.empty());
+    for (const CheckFinding& finding : findings)
+        EXPECT_EQ(finding.message.find("  "), std::string::npos) << FindingText(finding);
+}

@@ -133,6 +133,8 @@ const RuleCase kCases[] = {
     {"message-id-characters", "ct37", "<MsgId>DTCV202401310930001</MsgId>", "<MsgId>DTCV&amp;1</MsgId>", 0, true, "\"&\""},
     {"block-id-characters", "dd3x", "<PmtInfId>SW-2024</PmtInfId>", "<PmtInfId>SÜD-2024</PmtInfId>", 0, true, "\"Ü\""},
     {"end-to-end-id-characters", "dd37", "<EndToEndId>BEITRAG-1</EndToEndId>", "<EndToEndId>BEITRAG_1</EndToEndId>", 0, true, "\"_\""},
+    {"end-to-end-id-characters", "ct3x", "<EndToEndId>RefNr.7</EndToEndId>", "<EndToEndId>RefNr.7 Müller</EndToEndId>", 0,
+     true, "\"ü\""},
     {"end-to-end-id-characters", "ct37", "<EndToEndId>RE-2024/0815</EndToEndId>", "<EndToEndId>RE 2024/0815 (a+b)?</EndToEndId>", 0, false, ""},
     {"instruction-id-characters", "ct37", "<EndToEndId>E2E-4</EndToEndId>", "<InstrId>Nr. 4 ä</InstrId><EndToEndId>E2E-4</EndToEndId>", 0, true, "\"ä\""},
     {"mandate-id-characters", "dd37", "<MndtId>MITGLIED-001</MndtId>", "<MndtId>MITGLIED&amp;001</MndtId>", 0, true, "Mandatsreferenz"},

@@ -104,12 +104,13 @@ const bool registered = CliCommands::Add([](CLI::App& app, int& exitCode) {
 
 }  // namespace
 
-std::string CheckWrittenFiles(const std::vector<std::string>& paths)
+std::string CheckWrittenFiles(const std::vector<std::string>& paths, const DateTime& now)
 {
     const std::string schemaDir = FindSchemaDir();
     if (schemaDir.empty())
         return "Die geschriebenen Dateien können nicht geprüft werden: die pain-Schemas wurden nicht gefunden.";
     CPainChecker checker(schemaDir);
+    checker.SetNow(now);
     for (const std::string& path : paths)
         checker.CheckFile(path);
     std::string text;

@@ -448,7 +448,9 @@ int RunConvert(const ConvertArguments& arguments)
     }
 
     if (arguments.check)
-        options.checkWritten = CheckWrittenFiles;
+        options.checkWritten = [now = interaction.now](const std::vector<std::string>& paths) {
+            return CheckWrittenFiles(paths, now);
+        };
     if (BankDataExpired(interaction.now))
         interaction.Warn("Die Daten dieser Applikation waren nur bis zum " + BankDataValidUntil().Format("%d.%m.%Y") +
                          " gültig! Bankleitzahlen, BICs und IBAN-Regeln können sich seitdem geändert haben.");

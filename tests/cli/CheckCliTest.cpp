@@ -110,6 +110,21 @@ TEST_F(CheckCli, ConvertChecksWhatItWrote)
     EXPECT_EQ(checked.err, "");
 }
 
+// convert --check measures the end of a version on the run's own (pinned) day.
+TEST_F(CheckCli, ConvertChecksTheVersionOnTheDayOfTheRun)
+{
+    dir.Write("credit.dta", BuildDtausFile({SampleDtausLogicalFile("GK", 2, 1)}));
+    std::filesystem::create_directories(dir.File("before"));
+    std::filesystem::create_directories(dir.File("after"));
+    CliResult before = Run({"convert", dir.File("credit.dta"), "-o", dir.File("before"), "--format", "3.0", "--check",
+                            "--now", "2026-11-14T10:00:00"});
+    EXPECT_EQ(before.exitCode, 0) << before.err;
+    CliResult after = Run({"convert", dir.File("credit.dta"), "-o", dir.File("after"), "--format", "3.0", "--check",
+                           "--now", "2026-11-16T10:00:00"});
+    EXPECT_EQ(after.exitCode, 1) << after.err;
+    EXPECT_NE(after.err.find("nehmen deutsche Banken seit dem 15.11.2026 nicht mehr an"), std::string::npos) << after.err;
+}
+
 // The small file: a changed BIC (with a branch), a withdrawn code with successor, a new IBAN rule.
 TEST_F(CheckCli, ImportedBankDataChangeWhatBankAndIbanAnswer)
 {

@@ -211,7 +211,8 @@ struct CPainChecker::Schemas {
     }
 };
 
-CPainChecker::CPainChecker(std::string schemaDir) : schemaDir_(std::move(schemaDir)), schemas_(std::make_unique<Schemas>())
+CPainChecker::CPainChecker(std::string schemaDir, const DateTime& now)
+    : schemaDir_(std::move(schemaDir)), schemas_(std::make_unique<Schemas>()), now_(now)
 {
 }
 

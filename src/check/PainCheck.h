@@ -28,7 +28,9 @@ std::string FindSchemaDir();
 
 class CPainChecker {
 public:
-    explicit CPainChecker(std::string schemaDir);
+    // now: the moment the end of life of the format versions is measured against (the caller's
+    // clock, or the day a run is pinned to).
+    explicit CPainChecker(std::string schemaDir, const DateTime& now = DateTime::Now());
     ~CPainChecker();
     CPainChecker(const CPainChecker&) = delete;
     CPainChecker& operator=(const CPainChecker&) = delete;
@@ -42,10 +44,6 @@ public:
     // Starts a new set of files: findings and the ids seen so far are forgotten, the schemas
     // stay loaded.
     void StartOver();
-
-    // The moment the end of life of the format versions is measured against; the clock's time
-    // unless pinned.
-    void SetNow(const DateTime& now) { now_ = now; }
 
     const std::vector<CheckFinding>& Findings() const { return findings_; }
     bool HasErrors() const;
@@ -63,7 +61,7 @@ private:
     };
     std::map<std::string, SeenId, std::less<>> messageIds_;   // id -> where first seen
     std::map<std::string, SeenId, std::less<>> blockIds_;
-    DateTime now_ = DateTime::Now();
+    DateTime now_;
 };
 
 // "Zeile 12, /Document/...: text" or "Warnung: ..." — one line per finding for the terminal.

@@ -43,15 +43,15 @@ int RunCheck(const CheckArguments& arguments)
         PrintMessage("Die pain-Schemas wurden nicht gefunden (share/orbelin/schemas oder $ORBELIN_SCHEMA_DIR).");
         return kExitFailed;
     }
-    CPainChecker checker(schemaDir);
+    std::optional<DateTime> now = DateTime::Now();
     if (!arguments.now.empty()) {
-        const std::optional<DateTime> now = ParseNow(arguments.now);
+        now = ParseNow(arguments.now);
         if (!now) {
             PrintMessage("--now erwartet einen Zeitpunkt der Form JJJJ-MM-TTTHH:MM:SS: " + arguments.now);
             return kExitUsage;
         }
-        checker.SetNow(*now);
     }
+    CPainChecker checker(schemaDir, *now);
     nlohmann::json files = nlohmann::json::array();
     std::size_t listed = 0;
     for (const std::string& file : arguments.files) {
@@ -109,8 +109,7 @@ std::string CheckWrittenFiles(const std::vector<std::string>& paths, const DateT
     const std::string schemaDir = FindSchemaDir();
     if (schemaDir.empty())
         return "Die geschriebenen Dateien können nicht geprüft werden: die pain-Schemas wurden nicht gefunden.";
-    CPainChecker checker(schemaDir);
-    checker.SetNow(now);
+    CPainChecker checker(schemaDir, now);
     for (const std::string& path : paths)
         checker.CheckFile(path);
     std::string text;

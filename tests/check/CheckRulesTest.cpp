@@ -75,8 +75,8 @@ std::string SubsetErrors(const std::string& xml, const std::string& subset)
 
 std::vector<CheckFinding> CheckDocument(const std::string& xml)
 {
-    CPainChecker checker(std::string(ORBELIN_SOURCE_DIR) + "/schemas");
-    checker.SetNow(DateTime(2025, 6, 1));   // while 3.0-3.6 are still taken
+    // On a day when 3.0-3.6 are still taken.
+    CPainChecker checker(std::string(ORBELIN_SOURCE_DIR) + "/schemas", DateTime(2025, 6, 1));
     checker.CheckText("fixture.xml", xml);
     return checker.Findings();
 }

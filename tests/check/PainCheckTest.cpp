@@ -55,8 +55,7 @@ TEST(PainCheck, OurOwnOutputPassesAndOnlyTheRetiredVersionsAreRefused)
     for (const DateTime& now : {DateTime(2025, 6, 1), DateTime(2026, 11, 15)}) {
         for (const char* file : kFiles) {
             SCOPED_TRACE(std::string(file) + " on " + now.Format("%d.%m.%Y"));
-            CPainChecker checker(SchemaDir());
-            checker.SetNow(now);
+            CPainChecker checker(SchemaDir(), now);
             const int documents = checker.CheckText(file, Golden(file));
             EXPECT_GE(documents, 1);
             const std::string name = file;

@@ -64,7 +64,7 @@ const bool registered = CliCommands::Add([](CLI::App& app, int& exitCode) {
     CLI::App* command = app.add_subcommand(
         "check", "Prüft pain.001/pain.008-Dateien und Container: Schema, Hashwerte, Kontrollsummen, IBAN, BIC, "
                  "Gläubiger-ID, Zeichensatz, eindeutige IDs und ob die Formatversion noch angenommen wird.");
-    command->add_option("files", arguments->files, "SEPA-XML-Dateien")->required()->check(CLI::ExistingFile);
+    command->add_option("files", arguments->files, "SEPA-XML-Dateien")->required();
     command->add_flag("--json", arguments->json, "Ergebnis als JSON auf stdout");
     command->footer("Exit-Code 0: keine Fehler (Warnungen möglich), 1: Fehler gefunden, 2: Aufruffehler.");
     command->callback([arguments, &exitCode] { exitCode = RunCheck(*arguments); });

@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "check/DocumentHash.h"
 #include "check/LibxmlMessages.h"
 #include "check/PainCheck.h"
+#include "sepa/MessageHash.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -221,6 +223,30 @@ TEST(PainReader, PathsAreRightOnASingleLine)
         }
         EXPECT_TRUE(found) << Describe(checker.Findings());
     }
+}
+
+// The hash of an embedded document does not depend on how its bytes are cut into pieces, also when
+// a piece ends between the CR and the LF of a line end.
+TEST(PainReader, DocumentHashIsTheSameWhateverThePieces)
+{
+    const std::string document = "<Document xmlns=\"urn:x\">\r\n  <A>1\r</A>\r\n</Document>";
+    std::string lf = document;
+    for (std::size_t at; (at = lf.find("\r\n")) != std::string::npos;)
+        lf.erase(at, 1);
+    const std::string xsi = "<Document xmlns=\"urn:x\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">";
+    const std::vector<std::string> expected = {Sha256Hex(document), Sha256Hex(lf),
+                                               Sha256Hex(xsi + document.substr(document.find('>') + 1)),
+                                               Sha256Hex(xsi + lf.substr(lf.find('>') + 1))};
+    for (std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{7}, document.size()}) {
+        SCOPED_TRACE(piece);
+        CDocumentHash hash(true);
+        for (std::size_t at = 0; at < document.size(); at += piece)
+            hash.Add(std::string_view(document).substr(at, piece));
+        EXPECT_EQ(hash.Finish(), expected);
+    }
+    CDocumentHash plain(false);
+    plain.Add(document);
+    EXPECT_EQ(plain.Finish(), (std::vector<std::string>{expected[0], expected[1]}));
 }
 
 TEST(PainReader, LibxmlMessagesBecomeGermanSentences)

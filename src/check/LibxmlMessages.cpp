@@ -108,6 +108,8 @@ const Translation kTranslations[] = {
     {"ParsePI: PI {} never end ...", "Die Verarbeitungsanweisung {0} ist nicht abgeschlossen."},
     {"xmlParsePI : no target name", "Einer Verarbeitungsanweisung (<?...?>) fehlt der Name."},
     {"Memory allocation failed{}", "Der Arbeitsspeicher reicht nicht aus."},
+    {"internal error: Huge input lookup",
+     "Ein Tag, ein Kommentar oder ein Name ist länger als 10 MB; das kommt in keiner pain-Datei vor."},
 };
 
 // Fills parts when message has the form of pattern.

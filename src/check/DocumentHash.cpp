@@ -1,6 +1,8 @@
 #include "check/DocumentHash.h"
 
 #include <cryptopp/cryptlib.h>
+#include <cryptopp/filters.h>
+#include <cryptopp/hex.h>
 #include <cryptopp/sha.h>
 
 #include "sepa/OutputFormat.h"
@@ -45,12 +47,8 @@ struct CDocumentHash::Form {
             Update("\r");
         CryptoPP::byte digest[CryptoPP::SHA256::DIGESTSIZE];
         hash.Final(digest);
-        static const char kHex[] = "0123456789ABCDEF";
         std::string hex;
-        for (CryptoPP::byte b : digest) {
-            hex += kHex[b >> 4];
-            hex += kHex[b & 0x0F];
-        }
+        CryptoPP::StringSource(digest, sizeof digest, true, new CryptoPP::HexEncoder(new CryptoPP::StringSink(hex)));
         return hex;
     }
 };

@@ -1,28 +1,31 @@
-// One pass over each file with libxml2's streaming reader: the schema validates while the
-// reader walks the elements, and the walk does the checks no schema can (sums, check digits,
-// ids over several files). A container is walked the same way; each embedded document is
-// validated as a subtree against the schema of its own namespace.
+// One pass over each file with libxml2's push parser: the schema validator is plugged into the
+// parser's events while the walk does the checks no schema can (sums, check digits, ids over
+// several files). A container is walked the same way; each embedded document is validated against
+// the schema of its own namespace and hashed over its own bytes as they stream past.
 #include "check/PainCheck.h"
 
-#include <libxml/xmlreader.h>
 #include <libxml/globals.h>
+#include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlschemas.h>
 
+#include <cctype>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <unordered_map>
 #include <algorithm>
 
 #include "bank/IdentifierValidation.h"
 #include "check/CheckRules.h"
 #include "check/CheckValues.h"
+#include "check/DocumentHash.h"
+#include "check/LibxmlMessages.h"
+#include "check/PainInput.h"
 #include "dta/DateTime.h"
-#include "sepa/MessageHash.h"
 #include "sepa/OutputFormat.h"
 
 namespace fs = std::filesystem;
@@ -32,39 +35,15 @@ namespace {
 constexpr std::string_view kPainNamespace = "urn:iso:std:iso:20022:tech:xsd:";
 constexpr std::string_view kContainerNamespace = "urn:conxml:xsd:";
 constexpr int kMaxSchemaMessagesPerDocument = 50;
+// The file goes to the parser in pieces of this size; only the piece the parser works on and the
+// few bytes behind it are held.
+constexpr std::size_t kChunkBytes = 64 * 1024;
+constexpr std::int64_t kLookBehind = 4096;
+// Text of one element: the schemas allow 2048 characters at most (up to 8 KiB in UTF-8); white
+// space between elements counts too.
+constexpr std::size_t kMaxTextBytes = 1024 * 1024;
+constexpr std::size_t kMaxDepth = 64;
 constexpr std::size_t kRuleSlots = CRuleBook::kMaxSlots;
-
-// The namespace of the first element of the text, looked up from its own declaration; enough to
-// pick the schema before the reader starts.
-std::string RootNamespace(std::string_view text)
-{
-    std::size_t at = 0;
-    while ((at = text.find('<', at)) != std::string_view::npos) {
-        if (at + 1 < text.size() && (text[at + 1] == '?' || text[at + 1] == '!')) {
-            ++at;
-            continue;
-        }
-        break;
-    }
-    if (at == std::string_view::npos)
-        return {};
-    const std::size_t end = text.find('>', at);
-    const std::string_view tag = text.substr(at + 1, end == std::string_view::npos ? 0 : end - at - 1);
-    const std::size_t nameEnd = tag.find_first_of(" \t\r\n/");
-    const std::string_view name = tag.substr(0, nameEnd);
-    const std::size_t colon = name.find(':');
-    const std::string attribute =
-        colon == std::string_view::npos ? std::string("xmlns=") : "xmlns:" + std::string(name.substr(0, colon)) + "=";
-    const std::size_t declaration = tag.find(attribute);
-    if (declaration == std::string_view::npos || declaration + attribute.size() >= tag.size())
-        return {};
-    const char quote = tag[declaration + attribute.size()];
-    const std::size_t valueStart = declaration + attribute.size() + 1;
-    const std::size_t valueEnd = tag.find(quote, valueStart);
-    if (valueEnd == std::string_view::npos)
-        return {};
-    return std::string(tag.substr(valueStart, valueEnd - valueStart));
-}
 
 std::string_view SchemaOfNamespace(std::string_view space)
 {
@@ -94,81 +73,6 @@ bool IsNewerIsoVersion(std::string_view schema)
         return false;
     const int number = (schema[13] - '0') * 10 + (schema[14] - '0');
     return credit ? number >= 10 && number <= 13 : number >= 9 && number <= 12;
-}
-
-// libxml2 speaks English; the frequent schema complaints are put into German, the rest is kept.
-std::string GermanSchemaMessage(std::string text)
-{
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
-        text.pop_back();
-    // "Element '{urn:...}Name': " names the element; the path says that already.
-    if (text.rfind("Element '", 0) == 0) {
-        const std::size_t end = text.find("': ");
-        if (end != std::string::npos)
-            text.erase(0, end + 3);
-    }
-    // Namespaces inside "Expected is ( {urn:...}Name )" only lengthen the text.
-    for (std::size_t open; (open = text.find("{urn:")) != std::string::npos;) {
-        const std::size_t close = text.find('}', open);
-        if (close == std::string::npos)
-            break;
-        text.erase(open, close - open + 1);
-    }
-    const std::pair<std::string_view, std::string_view> kPhrases[] = {
-        {"This element is not expected. Expected is one of", "Dieses Element ist hier nicht erlaubt. Erwartet wird eines von"},
-        {"This element is not expected. Expected is", "Dieses Element ist hier nicht erlaubt. Erwartet wird"},
-        {"This element is not expected.", "Dieses Element ist hier nicht erlaubt."},
-        {"Missing child element(s). Expected is one of", "Es fehlen Unterelemente. Erwartet wird eines von"},
-        {"Missing child element(s). Expected is", "Es fehlen Unterelemente. Erwartet wird"},
-        {"[facet 'pattern'] The value", "Der Wert"},
-        {"is not accepted by the pattern", "entspricht nicht dem Muster"},
-        {"[facet 'maxLength'] The value has a length of", "Der Wert hat die Länge"},
-        {"; this exceeds the allowed maximum length of", ", erlaubt sind höchstens"},
-        {"[facet 'minLength'] The value has a length of", "Der Wert hat die Länge"},
-        {"; this underruns the allowed minimum length of", ", verlangt sind mindestens"},
-        {"[facet 'enumeration'] The value", "Der Wert"},
-        {"is not an element of the set", "ist keiner der erlaubten Werte"},
-        {"is not a valid value of the atomic type", "ist kein gültiger Wert des Typs"},
-        {"is not a valid value of the local atomic type", "ist kein gültiger Wert"},
-        {"No matching global declaration available for the validation root.",
-         "Das Wurzelelement ist in diesem Schema nicht vorgesehen."},
-    };
-    for (const auto& [english, german] : kPhrases) {
-        const std::size_t at = text.find(english);
-        if (at != std::string::npos)
-            text.replace(at, english.size(), german);
-    }
-    return text;
-}
-
-// The hash values a container may carry for a document: over the document as it stands, trimmed,
-// with LF or CR LF line ends, and for the first message also with the xmlns:xsi declaration a
-// stand-alone document has.
-std::vector<std::string> AcceptedHashes(std::string_view document, bool first)
-{
-    const std::string_view kSpace = " \t\r\n\v\f";
-    const std::size_t begin = document.find_first_not_of(kSpace);
-    const std::size_t end = document.find_last_not_of(kSpace);
-    std::string trimmed(begin == std::string_view::npos ? std::string_view() : document.substr(begin, end - begin + 1));
-    std::vector<std::string> forms{trimmed};
-    if (first) {
-        std::string withXsi = trimmed;
-        const std::size_t close = withXsi.find('>');
-        if (close != std::string::npos && withXsi.find("xmlns:xsi") > close)
-            withXsi.insert(close, " xmlns:xsi=\"" + std::string(kXsiNamespace) + "\"");
-        forms.push_back(withXsi);
-    }
-    std::vector<std::string> hashes;
-    for (const std::string& form : forms) {
-        hashes.push_back(Sha256Hex(form));
-        std::string lf;
-        lf.reserve(form.size());
-        for (std::size_t i = 0; i < form.size(); ++i)
-            if (!(form[i] == '\r' && i + 1 < form.size() && form[i + 1] == '\n'))
-                lf += form[i];
-        hashes.push_back(Sha256Hex(lf));
-    }
-    return hashes;
 }
 
 bool HasSchemaFiles(const fs::path& dir)
@@ -245,28 +149,27 @@ std::string FindingText(const CheckFinding& finding)
     return text;
 }
 
-// The walk over one file.
+// The walk over one file. libxml2's push parser reports each element to the walk as it passes
+// (no tree is built, so memory stays small whatever the file's size); the schema validator is
+// plugged into the same stream, so its complaints arrive while the walk stands at their element.
 class CDocumentWalk {
 public:
-    CDocumentWalk(CPainChecker& checker, std::string name, std::string_view text)
-        : checker_(checker), name_(std::move(name)), text_(text)
+    CDocumentWalk(CPainChecker& checker, std::string name, CPainInput& input)
+        : checker_(checker), name_(std::move(name)), input_(input)
     {
     }
+    ~CDocumentWalk();
+    CDocumentWalk(const CDocumentWalk&) = delete;
+    CDocumentWalk& operator=(const CDocumentWalk&) = delete;
 
     int Run();
 
 private:
     struct Element {
-        const xmlChar* name;   // interned by the reader's dictionary
+        const xmlChar* name;   // interned by the parser's dictionary
         int line;
         int index;             // position among the PmtInf or transaction siblings, 0 otherwise
-    };
-    // A schema complaint waits until the walk reaches its element: the validator runs ahead of the
-    // walk while the reader parses.
-    struct PendingSchemaError {
-        int line;
-        std::string element;   // the element the complaint names, empty when unknown
-        std::string message;
+        bool parent = false;   // has child elements: its text is only the layout between them
     };
     struct Totals {
         std::int64_t stated = -1;      // CtrlSum, -1 when absent
@@ -282,7 +185,7 @@ private:
     void Report(int line, std::string message) { Report(CheckFinding::Kind::Error, line, Path(), std::move(message)); }
     std::string Path() const;
     bool ParentIs(std::string_view name, std::size_t up = 1) const;
-    void OnStart(xmlTextReaderPtr reader, const xmlChar* name, int line);
+    void OnStart(const xmlChar* name, std::string_view space, int line, int attributeCount, const xmlChar** attributes);
     void OnEnd(const xmlChar* name);
     void StartDocument(std::string_view space, int line);
     void EndDocument();
@@ -290,21 +193,47 @@ private:
     bool StackEndsWith(const CRuleBook::Entry& entry, std::size_t skip) const;
     std::uint8_t& ChildCount(std::size_t depth, int slot);
     const CRuleBook::ForName* RulesOf(const xmlChar* name);
-    void ApplyStartRules(xmlTextReaderPtr reader, const CRuleBook::ForName& rules, std::string_view local, int line);
+    void ApplyStartRules(const CRuleBook::ForName& rules, std::string_view local, int line, int attributeCount,
+                         const xmlChar** attributes);
     void ApplyEndRules(const CRuleBook::ForName* rules, std::string_view local, const std::string& text, int line);
     void NoteId(std::string_view local, const std::string& text, int line);
-    void ValidateEmbedded(xmlTextReaderPtr reader, std::string_view space, int line);
-    void ResolvePending(const xmlChar* name, int line, bool final);
+    void ValidateEmbedded(std::string_view space, int line);
+
+    // Reading and parsing.
+    bool Push(const char* bytes, std::size_t size, bool last);
+    void Refuse(int line, std::string message);
+    int CurrentLine() const;
+    std::int64_t ParserOffset() const;
+    bool StartValidation(std::string_view space, std::size_t depth);
+    void EndValidation(bool complete);
+    void StartHash();
+    void HashUpTo(std::int64_t offset);
+    void FinishHash();
+
+    static void OnElementStart(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri,
+                               int namespaceCount, const xmlChar** namespaces, int attributeCount,
+                               int defaultedCount, const xmlChar** attributes);
+    static void OnElementEnd(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri);
+    static void OnCharacters(void* context, const xmlChar* text, int length);
+    static void OnCData(void* context, const xmlChar* text, int length);
+    static void OnDocumentStart(void* context);
+    static void OnDoctype(void* context, const xmlChar* name, const xmlChar* publicId, const xmlChar* systemId);
+    static void OnEntityDeclaration(void* context, const xmlChar* name, int type, const xmlChar* publicId,
+                                    const xmlChar* systemId, xmlChar* content);
     static void OnLibxmlError(void* context, xmlErrorPtr error);
+    static void OnGenericError(void* context, const char* format, ...);
 
     CPainChecker& checker_;
     std::string name_;
-    std::string_view text_;
+    CPainInput& input_;
+    xmlParserCtxtPtr parser_ = nullptr;
     std::vector<Element> stack_;
     std::string textValue_;
     int documents_ = 0;
+    bool rootSeen_ = false;
     bool container_ = false;
     bool inDocument_ = false;
+    bool stopped_ = false;         // refused or not well-formed: the rest of the file is not looked at
     std::size_t documentDepth_ = 0;
     bool extendedCharacters_ = true;
     int schemaMessages_ = 0;
@@ -314,15 +243,28 @@ private:
     int transactionIndex_ = 0;
     std::string hashValue_;
     int hashLine_ = 0;
-    std::vector<PendingSchemaError> pending_;
-    std::size_t pendingDone_ = 0;
-    std::size_t documentSearchFrom_ = 0;
     const CRuleBook* rules_ = nullptr;            // those of the document's version, null when unknown
     bool characterSetIsError_ = false;
     std::size_t documentFirstFinding_ = 0;
     std::vector<std::uint8_t> childCounts_;       // kRuleSlots per open element: children the rules count
-    // The rules by the reader's interned name: a pointer lookup instead of a string hash per node.
+    // The rules by the parser's interned name: a pointer lookup instead of a string hash per node.
     std::unordered_map<const xmlChar*, const CRuleBook::ForName*> rulesOfName_;
+    std::string genericText_;      // libxml2's unstructured lines, collected up to their line end
+
+    // The schema validator of the document being walked, fed the same events as the walk.
+    xmlSchemaValidCtxtPtr valid_ = nullptr;
+    xmlSchemaSAXPlugPtr plug_ = nullptr;
+    xmlSAXHandlerPtr validSax_ = nullptr;
+    void* validData_ = nullptr;
+    std::size_t validationDepth_ = 0;
+
+    // The bytes the parser has not yet passed (and those of an embedded document not yet hashed)
+    // stay in window_, which starts at file offset windowStart_.
+    std::string window_;
+    std::int64_t windowStart_ = 0;
+    std::int64_t pushedEnd_ = 0;
+    std::unique_ptr<CDocumentHash> hash_;
+    std::int64_t hashedUpTo_ = 0;
 };
 
 xmlSchemaPtr CDocumentWalk::SchemaNamed(std::string_view schema)
@@ -337,6 +279,7 @@ xmlSchemaPtr CDocumentWalk::SchemaNamed(std::string_view schema)
     if (!checker_.schemaDir_.empty() && fs::is_regular_file(file, error)) {
         xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(file.string().c_str());
         if (parser != nullptr) {
+            xmlSchemaSetParserStructuredErrors(parser, &OnLibxmlError, this);
             parsed = xmlSchemaParse(parser);
             xmlSchemaFreeParserCtxt(parser);
         }
@@ -370,32 +313,60 @@ bool CDocumentWalk::ParentIs(std::string_view name, std::size_t up) const
 void CDocumentWalk::OnLibxmlError(void* context, xmlErrorPtr error)
 {
     auto* walk = static_cast<CDocumentWalk*>(context);
-    if (error == nullptr || error->message == nullptr)
+    if (error == nullptr || error->message == nullptr || error->level == XML_ERR_WARNING)
         return;
-    const bool schema = error->domain == XML_FROM_SCHEMASV || error->domain == XML_FROM_SCHEMASP;
-    if (schema && ++walk->schemaMessages_ > kMaxSchemaMessagesPerDocument) {
-        if (walk->schemaMessages_ == kMaxSchemaMessagesPerDocument + 1)
-            walk->Report(error->line, "Weitere Schemafehler dieses Dokuments werden nicht aufgeführt.");
-        return;
-    }
-    if (error->level == XML_ERR_WARNING)
-        return;
-    if (!schema) {
-        walk->Report(CheckFinding::Kind::Error, error->line, walk->Path(),
-                     "kein wohlgeformtes XML: " + GermanSchemaMessage(error->message));
+    if (error->domain == XML_FROM_SCHEMASP) {
+        walk->Report(CheckFinding::Kind::Error, 0, "",
+                     "Das Schema kann nicht geladen werden: " + GermanLibxmlMessage(error->message));
         return;
     }
-    // "Element '{namespace}Name': ..." names the element.
-    std::string element;
-    const std::string_view text = error->message;
-    if (text.rfind("Element '", 0) == 0) {
-        const std::size_t end = text.find('\'', 9);
-        const std::size_t brace = text.find('}', 9);
-        const std::size_t begin = brace != std::string_view::npos && brace < end ? brace + 1 : 9;
-        if (end != std::string_view::npos)
-            element = std::string(text.substr(begin, end - begin));
+    if (error->domain == XML_FROM_SCHEMASV) {
+        if (++walk->schemaMessages_ > kMaxSchemaMessagesPerDocument) {
+            if (walk->schemaMessages_ == kMaxSchemaMessagesPerDocument + 1)
+                walk->Report(walk->CurrentLine(), "Weitere Schemafehler dieses Dokuments werden nicht aufgeführt.");
+            return;
+        }
+        // The validator sees each event right after the walk: the element it complains about is
+        // the innermost one the walk stands in.
+        const int line = walk->stack_.empty() ? walk->CurrentLine() : walk->stack_.back().line;
+        walk->Report(line, "Schema: " + GermanLibxmlMessage(error->message));
+        return;
     }
-    walk->pending_.push_back({error->line, element, "Schema: " + GermanSchemaMessage(error->message)});
+    // The parser stops at its first complaint; what it says afterwards follows from that one.
+    if (walk->stopped_)
+        return;
+    // At the end of the input the parser says "extra content" also when elements are still open.
+    if (error->code == XML_ERR_DOCUMENT_END && !walk->stack_.empty()) {
+        const Element& open = walk->stack_.back();
+        walk->Report(CheckFinding::Kind::Error, walk->CurrentLine(), walk->Path(),
+                     "kein wohlgeformtes XML: Die Datei endet vorzeitig, mitten im Element " +
+                         std::string(reinterpret_cast<const char*>(open.name)) + " (begonnen in Zeile " +
+                         std::to_string(open.line) + ").");
+        walk->stopped_ = true;
+        return;
+    }
+    walk->Report(CheckFinding::Kind::Error, error->line > 0 ? error->line : walk->CurrentLine(), walk->Path(),
+                 "kein wohlgeformtes XML: " + GermanLibxmlMessage(error->message));
+    walk->stopped_ = true;
+}
+
+// libxml2 writes a few lines (unfinished features of the validator among them) to its generic
+// channel; they are caught here so that none reaches the terminal untranslated.
+void CDocumentWalk::OnGenericError(void* context, const char* format, ...)
+{
+    auto* walk = static_cast<CDocumentWalk*>(context);
+    char text[1024];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    walk->genericText_ += text;
+    for (std::size_t end; (end = walk->genericText_.find('\n')) != std::string::npos;) {
+        const std::string line = walk->genericText_.substr(0, end);
+        walk->genericText_.erase(0, end + 1);
+        if (!line.empty())
+            walk->Report(walk->CurrentLine(), GermanLibxmlMessage(line));
+    }
 }
 
 void CDocumentWalk::StartDocument(std::string_view space, int line)
@@ -456,69 +427,113 @@ void CDocumentWalk::EndDocument()
     rules_ = nullptr;
 }
 
-void CDocumentWalk::ValidateEmbedded(xmlTextReaderPtr reader, std::string_view space, int line)
+void CDocumentWalk::ValidateEmbedded(std::string_view space, int line)
+{
+    if (hashValue_.empty())
+        Report(line, "Der Nachricht fehlt der HashValue.");
+    else
+        StartHash();
+    const std::string_view schemaName = SchemaOfNamespace(space);
+    if (!StartValidation(space, stack_.size()) && !schemaName.empty() && SchemaNamed(schemaName) == nullptr)
+        Report(line, "Kein Schema für " + std::string(schemaName) + " vorhanden.");
+}
+
+// Validates the element that starts at depth (1: the root) and everything inside it.
+bool CDocumentWalk::StartValidation(std::string_view space, std::size_t depth)
 {
     const std::string_view schemaName = SchemaOfNamespace(space);
     xmlSchemaPtr schema = schemaName.empty() ? nullptr : SchemaNamed(schemaName);
-
-    // The hash covers the document's own text, found in the file in the order of the documents.
-    const std::size_t start = text_.find("<Document", documentSearchFrom_);
-    const std::size_t close = start == std::string_view::npos ? start : text_.find("</Document>", start);
-    if (close != std::string_view::npos) {
-        documentSearchFrom_ = close;
-        const std::string_view document = text_.substr(start, close + 11 - start);
-        if (hashValue_.empty()) {
-            Report(line, "Der Nachricht fehlt der HashValue.");
-        } else {
-            bool matches = false;
-            for (const std::string& hash : AcceptedHashes(document, documents_ == 1))
-                matches = matches || hash == hashValue_;
-            if (!matches)
-                Report(CheckFinding::Kind::Error, hashLine_, Path(),
-                       "Der HashValue passt nicht zur Nachricht (SHA-256 der Nachricht: " +
-                           AcceptedHashes(document, false)[1] + ").");
-        }
+    if (schema == nullptr)
+        return false;
+    valid_ = xmlSchemaNewValidCtxt(schema);
+    if (valid_ == nullptr)
+        return false;
+    xmlSchemaSetValidStructuredErrors(valid_, &OnLibxmlError, this);
+    // Plugged without a handler of its own behind it: the walk hands each event on itself, after
+    // it has taken its own step, so that the validator's complaints meet the walk at their element.
+    validSax_ = nullptr;
+    validData_ = nullptr;
+    plug_ = xmlSchemaSAXPlug(valid_, &validSax_, &validData_);
+    if (plug_ == nullptr) {
+        xmlSchemaFreeValidCtxt(valid_);
+        valid_ = nullptr;
+        return false;
     }
-    hashValue_.clear();
-
-    if (schema == nullptr) {
-        if (!schemaName.empty())
-            Report(line, "Kein Schema für " + std::string(schemaName) + " vorhanden.");
-        return;
-    }
-    xmlNodePtr node = xmlTextReaderExpand(reader);
-    if (node == nullptr)
-        return;
-    xmlSchemaValidCtxtPtr valid = xmlSchemaNewValidCtxt(schema);
-    if (valid == nullptr)
-        return;
-    xmlSchemaSetValidStructuredErrors(valid, &OnLibxmlError, this);
-    xmlSchemaValidateOneElement(valid, node);
-    xmlSchemaFreeValidCtxt(valid);
+    schemaMessages_ = 0;
+    validationDepth_ = depth;
+    return true;
 }
 
-// Reports the complaints about the element just started (name at line), and those the walk has
-// passed without meeting their element, at the path it had reached; final: all that are left.
-void CDocumentWalk::ResolvePending(const xmlChar* name, int line, bool final)
+void CDocumentWalk::EndValidation(bool complete)
 {
-    while (pendingDone_ < pending_.size()) {
-        PendingSchemaError& error = pending_[pendingDone_];
-        const bool here = name != nullptr && error.line == line &&
-                          (error.element.empty() || error.element == reinterpret_cast<const char*>(name));
-        const bool passed = final || error.line < line;
-        if (!here && !passed)
-            return;
-        std::string path = Path();
-        if (!here && !error.element.empty() && (stack_.empty() || error.element != reinterpret_cast<const char*>(stack_.back().name)))
-            path += "/" + error.element;
-        Report(CheckFinding::Kind::Error, error.line, std::move(path), std::move(error.message));
-        ++pendingDone_;
-    }
-    pending_.clear();
-    pendingDone_ = 0;
+    if (plug_ == nullptr)
+        return;
+    const bool valid = xmlSchemaIsValid(valid_) == 1;
+    xmlSchemaSAXUnplug(plug_);
+    xmlSchemaFreeValidCtxt(valid_);
+    plug_ = nullptr;
+    valid_ = nullptr;
+    validSax_ = nullptr;
+    validData_ = nullptr;
+    if (complete && !valid && schemaMessages_ == 0)
+        Report(CheckFinding::Kind::Error, 0, "", "Die Datei entspricht nicht dem Schema.");
 }
 
-void CDocumentWalk::OnStart(xmlTextReaderPtr reader, const xmlChar* name, int line)
+// The hash covers the embedded document's own bytes: from the '<' of its start tag, which the
+// parser has just passed, to the '>' of its end tag.
+void CDocumentWalk::StartHash()
+{
+    const std::int64_t tagEnd = ParserOffset();
+    if (tagEnd < windowStart_ || tagEnd > pushedEnd_) {
+        Report(CurrentLine(), "Der Anfang der Nachricht lässt sich in der Datei nicht bestimmen; ihr HashValue "
+                              "wird nicht geprüft.");
+        return;
+    }
+    const std::string_view before(window_.data(), static_cast<std::size_t>(tagEnd - windowStart_));
+    // A '<' cannot stand inside a start tag, not even in an attribute value.
+    const std::size_t open = before.rfind('<');
+    const std::string_view tag = open == std::string_view::npos ? std::string_view() : before.substr(open);
+    const std::string_view name = tag.substr(1, tag.find_first_of(" \t\r\n/>") - 1);
+    if (name != "Document" && (name.size() < 9 || name.substr(name.size() - 9) != ":Document")) {
+        Report(CurrentLine(), "Der Anfang der Nachricht lässt sich in der Datei nicht bestimmen; ihr HashValue "
+                              "wird nicht geprüft.");
+        return;
+    }
+    // The first message is also taken as hashed on its own, with the xmlns:xsi declaration a
+    // stand-alone document carries.
+    const bool xsiForm = documents_ == 1 && tag.find("xmlns:xsi") == std::string_view::npos;
+    hash_ = std::make_unique<CDocumentHash>(xsiForm);
+    hashedUpTo_ = windowStart_ + static_cast<std::int64_t>(open);
+}
+
+void CDocumentWalk::HashUpTo(std::int64_t offset)
+{
+    if (hash_ == nullptr || offset <= hashedUpTo_)
+        return;
+    const std::int64_t end = std::min(offset, pushedEnd_);
+    hash_->Add(std::string_view(window_).substr(static_cast<std::size_t>(hashedUpTo_ - windowStart_),
+                                                static_cast<std::size_t>(end - hashedUpTo_)));
+    hashedUpTo_ = end;
+}
+
+void CDocumentWalk::FinishHash()
+{
+    if (hash_ == nullptr)
+        return;
+    HashUpTo(ParserOffset());
+    const std::vector<std::string> hashes = hash_->Finish();
+    hash_.reset();
+    bool matches = false;
+    for (const std::string& hash : hashes)
+        matches = matches || hash == hashValue_;
+    if (!matches)
+        Report(CheckFinding::Kind::Error, hashLine_, Path(),
+               "Der HashValue passt nicht zur Nachricht (SHA-256 der Nachricht: " + hashes[1] + ").");
+    hashValue_.clear();
+}
+
+void CDocumentWalk::OnStart(const xmlChar* name, std::string_view space, int line, int attributeCount,
+                           const xmlChar** attributes)
 {
     const std::string_view local = reinterpret_cast<const char*>(name);
     int index = 0;
@@ -529,23 +544,19 @@ void CDocumentWalk::OnStart(xmlTextReaderPtr reader, const xmlChar* name, int li
     } else if (local == "CdtTrfTxInf" || local == "DrctDbtTxInf") {
         index = ++transactionIndex_;
     }
-    if (!pending_.empty())
-        ResolvePending(nullptr, line, false);   // complaints about lines the walk has left behind
+    if (!stack_.empty())
+        stack_.back().parent = true;
     stack_.push_back({name, line, index});
     childCounts_.resize(stack_.size() * kRuleSlots);
     textValue_.clear();
-    if (!pending_.empty())
-        ResolvePending(name, line, false);
 
     if (local == "Document" && !inDocument_) {
-        const xmlChar* space = xmlTextReaderConstNamespaceUri(reader);
-        const std::string_view uri = space != nullptr ? reinterpret_cast<const char*>(space) : "";
-        StartDocument(uri, line);
+        StartDocument(space, line);
         if (container_)
-            ValidateEmbedded(reader, uri, line);
+            ValidateEmbedded(space, line);
     } else if (inDocument_ && rules_ != nullptr) {
         if (const CRuleBook::ForName* rules = RulesOf(name))
-            ApplyStartRules(reader, *rules, local, line);
+            ApplyStartRules(*rules, local, line, attributeCount, attributes);
     }
 }
 
@@ -578,8 +589,8 @@ const CRuleBook::ForName* CDocumentWalk::RulesOf(const xmlChar* name)
     return rules;
 }
 
-void CDocumentWalk::ApplyStartRules(xmlTextReaderPtr reader, const CRuleBook::ForName& rules, std::string_view local,
-                                    int line)
+void CDocumentWalk::ApplyStartRules(const CRuleBook::ForName& rules, std::string_view local, int line,
+                                    int attributeCount, const xmlChar** attributes)
 {
     for (const CRuleBook::Entry* entry : rules.counted) {
         if (!StackEndsWith(*entry, 1))
@@ -598,13 +609,15 @@ void CDocumentWalk::ApplyStartRules(xmlTextReaderPtr reader, const CRuleBook::Fo
             Report(line, RuleMessage(*entry->rule, local));
             continue;
         }
-        std::string_view currency;
-        if (xmlTextReaderMoveToAttribute(reader, reinterpret_cast<const xmlChar*>("Ccy")) == 1) {
-            if (const xmlChar* value = xmlTextReaderConstValue(reader))
-                currency = reinterpret_cast<const char*>(value);
+        // Attributes come as five pointers each: local name, prefix, URI, value start, value end.
+        for (int a = 0; a < attributeCount; ++a) {
+            const xmlChar* const* attribute = attributes + 5 * a;
+            if (std::string_view(reinterpret_cast<const char*>(attribute[0])) != "Ccy")
+                continue;
+            const std::string_view currency(reinterpret_cast<const char*>(attribute[3]),
+                                            static_cast<std::size_t>(attribute[4] - attribute[3]));
             if (std::find(entry->values.begin(), entry->values.end(), currency) == entry->values.end())
                 Report(line, RuleMessage(*entry->rule, currency));
-            xmlTextReaderMoveToElement(reader);
         }
     }
 }
@@ -634,13 +647,14 @@ void CDocumentWalk::ApplyEndRules(const CRuleBook::ForName* rules, std::string_v
     }
 }
 
+
 void CDocumentWalk::OnEnd(const xmlChar* name)
 {
     const std::string_view local = reinterpret_cast<const char*>(name);
     const int line = stack_.empty() ? 0 : stack_.back().line;
+    if (!stack_.empty() && stack_.back().parent)
+        textValue_.clear();
     const std::string& text = textValue_;
-    if (!pending_.empty())
-        ResolvePending(name, line, false);
 
     if (inDocument_) {
         if (rules_ != nullptr)
@@ -702,90 +716,249 @@ void CDocumentWalk::NoteId(std::string_view local, const std::string& text, int 
                "Die Zahlungsblock-ID " + text + " kommt schon in einer anderen Nachricht vor: " + known->second.where + ".");
 }
 
+CDocumentWalk::~CDocumentWalk()
+{
+    EndValidation(false);
+    if (parser_ != nullptr)
+        xmlFreeParserCtxt(parser_);
+}
+
+int CDocumentWalk::CurrentLine() const
+{
+    return parser_ != nullptr && parser_->input != nullptr ? parser_->input->line : 0;
+}
+
+std::int64_t CDocumentWalk::ParserOffset() const
+{
+    return parser_ != nullptr ? static_cast<std::int64_t>(xmlByteConsumed(parser_)) : -1;
+}
+
+void CDocumentWalk::Refuse(int line, std::string message)
+{
+    if (!stopped_)
+        Report(CheckFinding::Kind::Error, line, "", std::move(message));
+    stopped_ = true;
+    if (parser_ != nullptr)
+        xmlStopParser(parser_);
+}
+
+void CDocumentWalk::OnDocumentStart(void* context)
+{
+    auto* walk = static_cast<CDocumentWalk*>(context);
+    const xmlChar* declared = walk->parser_->encoding;
+    if (declared == nullptr && walk->parser_->input != nullptr)
+        declared = walk->parser_->input->encoding;
+    if (declared == nullptr)
+        return;
+    std::string encoding = reinterpret_cast<const char*>(declared);
+    for (char& c : encoding)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (encoding != "UTF-8" && encoding != "UTF8")
+        walk->Report(CheckFinding::Kind::Error, walk->CurrentLine(), "",
+                     "Die Datei ist als " + std::string(reinterpret_cast<const char*>(declared)) +
+                         " kodiert. Deutsche Banken nehmen pain-Dateien nur in UTF-8 an.");
+}
+
+// No pain file has a document type declaration; its entities are the way to blow a few bytes up
+// to gigabytes, so the file is refused before any of them is read.
+void CDocumentWalk::OnDoctype(void* context, const xmlChar*, const xmlChar*, const xmlChar*)
+{
+    auto* walk = static_cast<CDocumentWalk*>(context);
+    walk->Refuse(walk->CurrentLine(), "Die Datei enthält eine Dokumenttyp-Deklaration (DOCTYPE). pain-Dateien "
+                                      "haben keine; die Datei wird aus Sicherheitsgründen nicht gelesen.");
+}
+
+void CDocumentWalk::OnEntityDeclaration(void* context, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*)
+{
+    OnDoctype(context, nullptr, nullptr, nullptr);
+}
+
+void CDocumentWalk::OnElementStart(void* context, const xmlChar* localName, const xmlChar* prefix,
+                                   const xmlChar* uri, int namespaceCount, const xmlChar** namespaces,
+                                   int attributeCount, int defaultedCount, const xmlChar** attributes)
+{
+    auto* walk = static_cast<CDocumentWalk*>(context);
+    if (walk->stopped_)
+        return;
+    const std::string_view space = uri != nullptr ? reinterpret_cast<const char*>(uri) : "";
+    const int line = walk->CurrentLine();
+    // libxml2's push parser sets no bound on the nesting; every level costs the walk and the
+    // validator memory.
+    if (walk->stack_.size() >= kMaxDepth) {
+        walk->Refuse(line, "Die Elemente sind zu tief verschachtelt (mehr als " + std::to_string(kMaxDepth) +
+                               " Ebenen); pain-Dateien haben höchstens etwa 15.");
+        return;
+    }
+    if (!walk->rootSeen_) {
+        // The root's namespace as the parser resolved it: a container, or the message itself.
+        walk->rootSeen_ = true;
+        walk->container_ = space.substr(0, kContainerNamespace.size()) == kContainerNamespace;
+        const std::string_view schemaName = SchemaOfNamespace(space);
+        if (!walk->container_ && !walk->StartValidation(space, 1) && !schemaName.empty() &&
+            !IsNewerIsoVersion(schemaName))
+            walk->Report(CheckFinding::Kind::Error, 0, "", "Kein Schema für " + std::string(schemaName) + " vorhanden.");
+    }
+    walk->OnStart(localName, space, line, attributeCount, attributes);
+    if (walk->validSax_ != nullptr)
+        walk->validSax_->startElementNs(walk->validData_, localName, prefix, uri, namespaceCount, namespaces,
+                                        attributeCount, defaultedCount, attributes);
+}
+
+void CDocumentWalk::OnElementEnd(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri)
+{
+    auto* walk = static_cast<CDocumentWalk*>(context);
+    if (walk->stopped_)
+        return;
+    if (walk->validSax_ != nullptr)
+        walk->validSax_->endElementNs(walk->validData_, localName, prefix, uri);
+    const bool validatedRoot = walk->plug_ != nullptr && walk->stack_.size() == walk->validationDepth_;
+    if (walk->container_ && walk->inDocument_ && walk->stack_.size() == walk->documentDepth_) {
+        walk->FinishHash();
+        walk->hashValue_.clear();
+    }
+    walk->OnEnd(localName);
+    if (validatedRoot)
+        walk->EndValidation(true);
+}
+
+void CDocumentWalk::OnCharacters(void* context, const xmlChar* text, int length)
+{
+    auto* walk = static_cast<CDocumentWalk*>(context);
+    if (walk->stopped_)
+        return;
+    // The longest text the schemas allow is 2048 characters; a text far beyond that is no payment
+    // data, and holding it would let one element take any amount of memory.
+    if (walk->textValue_.size() + static_cast<std::size_t>(length) > kMaxTextBytes) {
+        walk->Refuse(walk->CurrentLine(), "Ein Element enthält mehr als " + std::to_string(kMaxTextBytes / 1024) +
+                                              " KiB Text; die Schemas erlauben höchstens 2048 Zeichen. Die Prüfung "
+                                              "bricht hier ab.");
+        return;
+    }
+    walk->textValue_.append(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
+    if (walk->validSax_ != nullptr)
+        walk->validSax_->characters(walk->validData_, text, length);
+}
+
+void CDocumentWalk::OnCData(void* context, const xmlChar* text, int length)
+{
+    auto* walk = static_cast<CDocumentWalk*>(context);
+    if (walk->stopped_)
+        return;
+    if (walk->textValue_.size() + static_cast<std::size_t>(length) > kMaxTextBytes) {
+        OnCharacters(context, text, length);
+        return;
+    }
+    walk->textValue_.append(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
+    if (walk->validSax_ != nullptr)
+        walk->validSax_->cdataBlock(walk->validData_, text, length);
+}
+
+// Hands size bytes to the parser; false once parsing has ended.
+bool CDocumentWalk::Push(const char* bytes, std::size_t size, bool last)
+{
+    window_.append(bytes, size);
+    pushedEnd_ += static_cast<std::int64_t>(size);
+    xmlParseChunk(parser_, bytes, static_cast<int>(size), last ? 1 : 0);
+    if (stopped_ || parser_->instate == XML_PARSER_EOF)
+        return false;
+    // Bytes the parser has passed are hashed (when inside an embedded document) and let go.
+    const std::int64_t passed = ParserOffset();
+    if (passed < windowStart_)
+        return true;
+    HashUpTo(passed);
+    std::int64_t keepFrom = std::min(passed, pushedEnd_) - kLookBehind;
+    if (hash_ != nullptr)
+        keepFrom = std::min(keepFrom, hashedUpTo_);
+    if (keepFrom > windowStart_) {
+        window_.erase(0, static_cast<std::size_t>(keepFrom - windowStart_));
+        windowStart_ = keepFrom;
+    }
+    return true;
+}
+
 int CDocumentWalk::Run()
 {
-    const std::string rootSpace = RootNamespace(text_);
-    container_ = rootSpace.rfind(kContainerNamespace, 0) == 0;
-    xmlTextReaderPtr reader = xmlReaderForMemory(text_.data(), static_cast<int>(text_.size()), name_.c_str(), nullptr,
-                                                 XML_PARSE_NONET | XML_PARSE_HUGE);
-    if (reader == nullptr) {
+    std::vector<char> chunk(kChunkBytes);
+    std::int64_t count = input_.Read(chunk.data(), chunk.size());
+    if (count < 0) {
         Report(CheckFinding::Kind::Error, 0, "", "Die Datei kann nicht gelesen werden.");
         return 0;
     }
-    // Parser and validator complaints come through the thread's handler: the reader's own relay
-    // crashes on a parse error once a schema is plugged in (libxml2 2.9).
-    const xmlStructuredErrorFunc previousHandler = xmlStructuredError;
-    void* const previousContext = xmlStructuredErrorContext;
-    xmlSetStructuredErrorFunc(this, &OnLibxmlError);
-    if (!container_) {
-        const std::string_view schemaName = SchemaOfNamespace(rootSpace);
-        xmlSchemaPtr schema = schemaName.empty() ? nullptr : SchemaNamed(schemaName);
-        if (schema != nullptr)
-            xmlTextReaderSetSchema(reader, schema);
-        else if (!schemaName.empty())
-            Report(CheckFinding::Kind::Error, 0, "", "Kein Schema für " + std::string(schemaName) + " vorhanden.");
+    const std::string refusal = RefusalOfFirstBytes(std::string_view(chunk.data(), static_cast<std::size_t>(count)),
+                                                    count == 0);
+    if (!refusal.empty()) {
+        Report(CheckFinding::Kind::Error, 0, "", refusal);
+        return 0;
     }
 
-    int result;
-    while ((result = xmlTextReaderRead(reader)) == 1) {
-        switch (xmlTextReaderNodeType(reader)) {
-        case XML_READER_TYPE_ELEMENT: {
-            const xmlChar* name = xmlTextReaderConstLocalName(reader);
-            // Elements keep their line up to 65535; beyond that the parser's position is near enough.
-            long line = xmlGetLineNo(xmlTextReaderCurrentNode(reader));
-            if (line <= 0 || line >= 65535)
-                line = xmlTextReaderGetParserLineNumber(reader);
-            const bool empty = xmlTextReaderIsEmptyElement(reader) == 1;
-            OnStart(reader, name, static_cast<int>(line));
-            if (empty)
-                OnEnd(name);
-            break;
+    xmlSAXHandler sax;
+    std::memset(&sax, 0, sizeof sax);
+    sax.initialized = XML_SAX2_MAGIC;
+    sax.startElementNs = &OnElementStart;
+    sax.endElementNs = &OnElementEnd;
+    sax.characters = &OnCharacters;
+    sax.ignorableWhitespace = &OnCharacters;
+    sax.cdataBlock = &OnCData;
+    sax.startDocument = &OnDocumentStart;
+    sax.internalSubset = &OnDoctype;
+    sax.entityDecl = &OnEntityDeclaration;
+    sax.serror = &OnLibxmlError;
+
+    // Every complaint of libxml2, from whatever part of it, comes to this walk.
+    const xmlStructuredErrorFunc previousHandler = xmlStructuredError;
+    void* const previousContext = xmlStructuredErrorContext;
+    const xmlGenericErrorFunc previousGeneric = xmlGenericError;
+    void* const previousGenericContext = xmlGenericErrorContext;
+    xmlSetStructuredErrorFunc(this, &OnLibxmlError);
+    xmlSetGenericErrorFunc(this, &OnGenericError);
+
+    // The first bytes go with the parser's creation so that it sees the encoding they show.
+    const std::size_t head = std::min<std::size_t>(4, static_cast<std::size_t>(count));
+    parser_ = xmlCreatePushParserCtxt(&sax, this, chunk.data(), static_cast<int>(head), name_.c_str());
+    if (parser_ != nullptr) {
+        // Network access and entity substitution stay off, libxml2's size limits stay on.
+        xmlCtxtUseOptions(parser_, XML_PARSE_NONET);
+        window_.assign(chunk.data(), head);
+        pushedEnd_ = static_cast<std::int64_t>(head);
+        bool going = Push(chunk.data() + head, static_cast<std::size_t>(count) - head, false);
+        while (going) {
+            count = input_.Read(chunk.data(), chunk.size());
+            if (count < 0) {
+                Refuse(0, "Die Datei kann nicht zu Ende gelesen werden.");
+                break;
+            }
+            going = Push(chunk.data(), static_cast<std::size_t>(count), count == 0) && count > 0;
         }
-        case XML_READER_TYPE_TEXT:
-        case XML_READER_TYPE_CDATA: {
-            const xmlChar* value = xmlTextReaderConstValue(reader);
-            if (value != nullptr)
-                textValue_ += reinterpret_cast<const char*>(value);
-            break;
-        }
-        case XML_READER_TYPE_END_ELEMENT:
-            OnEnd(xmlTextReaderConstLocalName(reader));
-            break;
-        default:
-            break;
-        }
+    } else {
+        Report(CheckFinding::Kind::Error, 0, "", "Die Datei kann nicht gelesen werden.");
+        stopped_ = true;
     }
-    ResolvePending(nullptr, 0, true);
-    if (result == 0 && !container_ && xmlTextReaderIsValid(reader) == 0 && schemaMessages_ == 0 && documents_ > 0)
-        Report(CheckFinding::Kind::Error, 0, "", "Die Datei entspricht nicht dem Schema.");
-    xmlFreeTextReader(reader);
+    if (!genericText_.empty())
+        OnGenericError(this, "%s\n", "");
+    EndValidation(false);
+    xmlSetGenericErrorFunc(previousGenericContext, previousGeneric);
     xmlSetStructuredErrorFunc(previousContext, previousHandler);
-    if (documents_ == 0 && result == 0)
+    if (documents_ == 0 && !stopped_)
         Report(CheckFinding::Kind::Error, 0, "", "Die Datei enthält keine pain-Nachricht (Document).");
     return documents_;
 }
 
 int CPainChecker::CheckText(const std::string& name, std::string_view text)
 {
-    CDocumentWalk walk(*this, name, text);
+    CPainInput input;
+    input.Assign(text);
+    CDocumentWalk walk(*this, name, input);
     return walk.Run();
 }
 
 int CPainChecker::CheckFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        findings_.push_back({CheckFinding::Kind::Error, path, 0, "", "Die Datei kann nicht geöffnet werden."});
+    CPainInput input;
+    std::string message;
+    if (!input.Open(path, message)) {
+        findings_.push_back({CheckFinding::Kind::Error, path, 0, "", std::move(message)});
         return 0;
     }
-    std::string text;
-    in.seekg(0, std::ios::end);
-    text.resize(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)));
-    in.seekg(0, std::ios::beg);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (!in) {
-        findings_.push_back({CheckFinding::Kind::Error, path, 0, "", "Die Datei kann nicht gelesen werden."});
-        return 0;
-    }
-    return CheckText(path, text);
+    CDocumentWalk walk(*this, path, input);
+    return walk.Run();
 }

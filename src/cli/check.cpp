@@ -94,7 +94,7 @@ const bool registered = CliCommands::Add([](CLI::App& app, int& exitCode) {
         "check", "Prüft pain.001/pain.008-Dateien und Container: Schema, Hashwerte, Kontrollsummen, IBAN, BIC, "
                  "Gläubiger-ID, Zeichensatz, die Regeln der deutschen Banken, eindeutige IDs und ob die Formatversion "
                  "noch angenommen wird.");
-    command->add_option("files", arguments->files, "SEPA-XML-Dateien")->required()->check(CLI::ExistingFile);
+    command->add_option("files", arguments->files, "SEPA-XML-Dateien")->required();
     command->add_flag("--json", arguments->json, "Ergebnis als JSON auf stdout");
     command->add_option("--now", arguments->now,
                         "Zeitpunkt festlegen, an dem das Ende der Formatversionen gemessen wird: JJJJ-MM-TTTHH:MM:SS");

@@ -191,7 +191,7 @@ TEST(PainCheck, FilesThatCannotBeReadOrHoldNoMessage)
     EXPECT_EQ(checker.CheckFile("/nonexistent/file.xml"), 0);
     EXPECT_EQ(checker.CheckText("empty.xml", "<?xml version=\"1.0\"?><Other/>"), 0);
     ASSERT_EQ(checker.Findings().size(), 2u) << Describe(checker.Findings());
-    EXPECT_EQ(checker.Findings()[0].message, "Die Datei kann nicht geöffnet werden.");
+    EXPECT_EQ(checker.Findings()[0].message, "Die Datei gibt es nicht.");
     EXPECT_EQ(checker.Findings()[1].message, "Die Datei enthält keine pain-Nachricht (Document).");
     EXPECT_TRUE(checker.HasErrors());
 }

@@ -61,7 +61,12 @@ TEST_F(CheckCli, ReportsProblemsWithLinesAndExitCodes)
     EXPECT_EQ(report["problems"][0]["message"], "Nachricht: CtrlSum nennt 150.01, die Beträge ergeben 150.00.");
     EXPECT_FALSE(report.contains("problemsNotListed"));
 
-    EXPECT_EQ(Run({"check", dir.File("missing.xml")}).exitCode, 2);
+    // A file that is not there is a finding of its own, named with the file; the others are checked.
+    CliResult missing = Run({"check", dir.File("missing.xml"), dir.File("good.xml")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find(dir.File("missing.xml") + ": Fehler: Die Datei gibt es nicht."), std::string::npos)
+        << missing.err;
+    EXPECT_NE(missing.out.find(dir.File("good.xml") + ": in Ordnung"), std::string::npos) << missing.out;
 }
 
 // A file with a fault in every payment: the list stops after 50 and says how many are left out.

@@ -14,6 +14,13 @@ std::string NormalizeSepaText(std::string_view text, bool extended, std::size_t 
 // The same into out (replacing its content), so that a caller's buffer keeps its room.
 void NormalizeSepaTextInto(std::string& out, std::string_view text, bool extended, std::size_t maxLength);
 
+// An identifier as banks take it (MsgId, PmtInfId, EndToEndId, InstrId, MndtId): the basic set
+// only, which holds no character that needs an XML escape, without blanks at either end, at
+// most 35 characters. Empty when nothing of the text is left; the caller then puts its own.
+std::string RestrictedIdentifier(std::string_view text);
+// The same into out (replacing its content).
+void RestrictedIdentifierInto(std::string& out, std::string_view text);
+
 // The four XML escapes (& < > "), for values that go into a document unchanged otherwise.
 std::string XmlEscape(std::string_view text);
 void AppendXmlEscaped(std::string& out, std::string_view text);

@@ -73,8 +73,12 @@ std::string ValidateXml(const std::string& xml, const std::string& xsdFileName)
     auto dir = XsdDir();
     if (!dir)
         return "schema folder missing";
+    return ValidateXmlWithSchema(xml, (*dir / xsdFileName).string());
+}
+
+std::string ValidateXmlWithSchema(const std::string& xml, const std::string& schemaPath)
+{
     std::string errors;
-    std::string schemaPath = (*dir / xsdFileName).string();
     xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(schemaPath.c_str());
     xmlSchemaPtr schema = parser ? xmlSchemaParse(parser) : nullptr;
     if (schema == nullptr) {

@@ -29,6 +29,8 @@ std::optional<std::filesystem::path> XsdDir();
 // Validates an XML document against one schema file of XsdDir(); returns the validator's
 // messages, empty when the document is valid.
 std::string ValidateXml(const std::string& xml, const std::string& xsdFileName);
+// The same against any schema file.
+std::string ValidateXmlWithSchema(const std::string& xml, const std::string& schemaPath);
 
 // Runs the built orbelin-cli with arguments (and optional standard input).
 struct CliResult {

@@ -374,6 +374,38 @@ TEST_F(CreditRun, OrdersWithoutAmountAreLeftOut)
     EXPECT_EQ(CountOf(documents[0], "<CdtTrfTxInf>"), 2);
 }
 
+TEST_F(CreditRun, ForeignPaymentsWithoutAmountAreLeftOut)
+{
+    DtazvFileRecipe zv = SampleDtazvFile(3);
+    zv.payments[0].wholeUnits = 0;
+    zv.payments[0].thousandths = 4;   // written as 0.00
+    zv.payments[0].name = "KLEIN SARL";
+    ScriptedInteraction interaction;
+    ConversionResult result = Convert({BuildDtazvFile(zv)}, Options(), interaction);
+    ASSERT_EQ(list.entries.size(), 1u);
+    EXPECT_EQ(list.entries[0].leftOut, 1);
+    EXPECT_EQ(result.transactionsWritten, 2);
+    ASSERT_FALSE(interaction.shown.empty());
+    EXPECT_NE(interaction.shown[0].find("\n KLEIN SARL, IBAN " + zv.payments[0].iban), std::string::npos)
+        << interaction.shown[0];
+    // No other reason is given for it.
+    for (const std::string& shown : interaction.shown)
+        EXPECT_EQ(shown.find("Nur EUR"), std::string::npos) << shown;
+
+    // A file of nothing else is not added at all.
+    DtazvFileRecipe none = SampleDtazvFile(1, 2);
+    none.payments[0].wholeUnits = 0;
+    none.payments[0].thousandths = 0;
+    CFileList onlyZero;
+    ScriptedInteraction refused;
+    TempDir input;
+    input.Write("zero.dtazv", BuildDtazvFile(none));
+    onlyZero.AddFiles({input.File("zero.dtazv")}, refused);
+    EXPECT_TRUE(onlyZero.entries.empty());
+    ASSERT_EQ(refused.shown.size(), 1u);
+    EXPECT_EQ(refused.shown[0].rfind("Aufträge über 0,00 EUR", 0), 0u);
+}
+
 TEST_F(CreditRun, BlankReferenceGetsTheGeneratedId)
 {
     DtausLogicalFileRecipe spec = Credit("MUSTER GMBH", "37040044", "532013000");

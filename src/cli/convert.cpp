@@ -589,7 +589,8 @@ const bool registered = CliCommands::Add([](CLI::App& app, int& exitCode) {
                         "pain.001.001.09/pain.008.001.08)");
     command->add_option("--delivery", arguments->delivery, "fints, container oder standard");
     command->add_option("--batch-booking", arguments->batchBooking, "\"Batch Booking\" angeben: true oder false");
-    command->add_option("--instrument", arguments->instrument, "Lastschriftart: CORE, B2B oder COR1");
+    command->add_option("--instrument", arguments->instrument,
+                        "Lastschriftart: CORE, B2B oder COR1 (COR1 kennt nur 2.7/2.8/2.9; mit 3.7 als CORE geschrieben)");
     command->add_option("--mandates", arguments->mandateFile, "Mandatsdatei für den Mandatsabgleich");
     command->add_flag("--match-first-line", arguments->matchFirstLine,
                       "Mandatsabgleich zusätzlich anhand 1. VWZ Zeile");

@@ -46,12 +46,9 @@ void FormatBoxState::Clicked(FormatBox box)
             cor1 = false;
         break;
     case FormatBox::Cor1:
-        if (cor1) {
-            version27 = true;
-            version25 = version24 = version3x = version37 = false;
+        // The version stays as chosen: from 3.0 on the run writes a COR1 choice as CORE and says so.
+        if (cor1)
             b2b = false;
-            VersionChanged();
-        }
         break;
     }
 }
@@ -81,7 +78,7 @@ Instrument FormatBoxState::DebitInstrument() const
 {
     if (b2b)
         return Instrument::B2B;
-    if (Version() == FormatVersion::Version27 && cor1)
+    if (cor1)
         return Instrument::Cor1;
     return Instrument::Core;
 }

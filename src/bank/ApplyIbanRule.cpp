@@ -251,6 +251,38 @@ bool IsRule54Accepted(const std::string& acct)
            (p >= 581 && p <= 585) || (p >= 801 && p <= 829 && p != 810 && p != 820);
 }
 
+bool IsRule49Uncheckable(const std::string& account10)
+{
+    return account10[0] == '9' && account10[1] >= '2' && account10[1] <= '9';
+}
+
+// DZ BANK: a handful of special accounts; accounts still given in the old form, with the
+// bank's four-digit prefix in front of a nine (0001991182), carry it at the end (9911820001).
+// Accounts from 92 on have no check digit of their own.
+void ApplyRule49(RuleWork& work)
+{
+    ReplaceViaTable(work, 4900, IbanStatus::kReplaced);
+    if (work.valid == 2)
+        return;
+    if (work.acct10.size() == 10 && work.acct10[4] == '9') {
+        std::string moved = work.acct10.substr(4) + work.acct10.substr(0, 4);
+        if (IsRule49Uncheckable(moved)) {
+            work.acctOut = moved;
+            work.valid = 1;
+            work.status = IbanStatus::kNotCheckable;
+        } else {
+            work.valid = Check(work, moved, work.method);
+            work.status = work.valid != 0 ? IbanStatus::kValid : IbanStatus::kInvalid;
+        }
+        work.changed = 1;
+        return;
+    }
+    if (IsRule49Uncheckable(work.acct10)) {
+        work.valid = 1;
+        work.status = IbanStatus::kNotCheckable;
+    }
+}
+
 void ApplyRule54(RuleWork& work)
 {
     ReplaceViaTable(work, 5400, IbanStatus::kReplaced);
@@ -432,10 +464,7 @@ void ApplyRule(RuleWork& work, int e)
             SetBank(work, "36010200", "VONEDE33XXX");
         break;
     case 4900: case 4901:
-        if (work.acct10[0] == '9' && work.acct10[1] >= '2' && work.acct10[1] <= '9') {
-            work.valid = 1;
-            work.status = IbanStatus::kNotCheckable;
-        }
+        ApplyRule49(work);
         break;
     case 5000:
         if (input == "28252760")

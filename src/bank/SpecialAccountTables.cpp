@@ -50,6 +50,7 @@ constexpr AccountPair kT1800[] = {
 // Only the ten-digit form 5435435430 (leading "5" dropped) maps this one.
 constexpr AccountPair kT1800LongOnly = {435435430, 543543543};
 constexpr AccountPair kT2400[] = {{94, 1694}, {248, 17248}, {345, 17345}, {400, 14400}};
+constexpr AccountPair kT4900[] = {{36, 2310113}, {936, 2310113}, {999, 1310113}, {6060, 160602}};
 constexpr AccountPair kT3300[] = {
     {94, 2711931}, {22222, 5803435253}, {55555, 5801800000}, {1111111, 39908140},
     {7777777, 5800522694},
@@ -100,6 +101,7 @@ constexpr Group kShortAccountGroups[] = {
 };
 constexpr Group kLaterShortAccountGroups[] = {
     {{}, 2400, 2400, kT2400}, {{}, 3300, 3300, kT3300}, {{}, 3400, 3400, kT3400},
+    {{}, 4900, 4901, kT4900},
 };
 
 std::uint64_t AccountValue(const std::string& digits)

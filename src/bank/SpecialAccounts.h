@@ -7,7 +7,8 @@
 // texts; leading zeros are ignored wherever a number is looked up.
 
 // Replaces a donation, pseudo or special account of the tables that belong to a rule value
-// (400, 600, 700, 1100, 1500/1501, 1700, 1800, 2400, 3300, 3400, 3500, 5100, 5400/5401) or to
+// (400, 600, 700, 1100, 1500/1501, 1700, 1800, 2400, 3300, 3400, 3500, 4900/4901, 5100,
+// 5400/5401) or to
 // one of the bank codes "10050000", "37050198", "37060193" (rule value −1 asks for those only).
 // On success writes the replacement into account.
 bool ReplaceSpecialAccount(const std::string& bankCode, std::string& account, int ruleValue);

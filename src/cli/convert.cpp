@@ -209,6 +209,12 @@ public:
 
     Answer Ask(const std::string& text, Buttons buttons) override
     {
+        // Nobody is there to decide: a retired version was asked for on purpose, so it is
+        // written with a warning.
+        if (IsRetiredVersionQuestion(text)) {
+            Warn(text.substr(0, text.rfind('\n')) + " Die Datei wird trotzdem erzeugt.");
+            return Answer::Yes;
+        }
         Tell(text);
         return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
     }
@@ -222,6 +228,14 @@ public:
     {
         messages.push_back(text);
         if (!json_ && !(quiet_ && report))
+            PrintMessage(text);
+    }
+
+    // A note on how the run reads its options; --quiet leaves it out.
+    void Note(const std::string& text)
+    {
+        messages.push_back(text);
+        if (!json_ && !quiet_)
             PrintMessage(text);
     }
 
@@ -350,17 +364,24 @@ int RunConvert(const ConvertArguments& arguments)
         std::optional<Instrument> instrument = DebitInstrumentNamed(arguments.instrument);
         if (!instrument)
             return UsageError("Unbekannte Lastschriftart: " + arguments.instrument + " (möglich: CORE, B2B, COR1)");
-        if (*instrument == Instrument::Cor1) {
-            if (arguments.format.empty())
-                version = FormatVersion::Version27;
-            else if (!AllowsCor1(*version))
-                return UsageError("COR1 ist nur mit der Version 2.7/2.8/2.9 möglich.");
-        }
+        // The 2019 messages write a COR1 choice as CORE (the run says so); the format is never
+        // switched to one that still knows COR1.
+        if (*instrument == Instrument::Cor1 && !AllowsCor1(*version) && *version != FormatVersion::Version37)
+            return UsageError("COR1 ist nur mit der Version 2.7/2.8/2.9 möglich; ab Version 3.7 wird es als CORE "
+                              "geschrieben.");
         options.debitInstrument = *instrument;
     }
     options.format.version = *version;
+    std::string deliveryNote;
     if (arguments.delivery.empty()) {
         options.format.delivery = StoredDeliveryForm();
+        // A form stored by an earlier run with another version does not stop this one.
+        if (!options.format.RefusalMessage().empty()) {
+            deliveryNote = "Die gespeicherte Lieferform \"Container\" gibt es für Version " +
+                           std::string(FormatVersionTitle(*version)) + " nicht; die Dateien werden als Standard "
+                           "geschrieben.";
+            options.format.delivery = DeliveryForm::Standard;
+        }
     } else {
         std::optional<DeliveryForm> delivery = DeliveryFormNamed(arguments.delivery);
         if (!delivery)
@@ -403,6 +424,8 @@ int RunConvert(const ConvertArguments& arguments)
 
     CCliInteraction interaction(arguments.quiet, arguments.json);
     interaction.now = options.clock();
+    if (!deliveryNote.empty())
+        interaction.Note(deliveryNote);
     if (!arguments.sequence.empty()) {
         interaction.defaults.sequenceChoice = ParseSequence(arguments.sequence);
         if (interaction.defaults.sequenceChoice < 0)
@@ -484,6 +507,8 @@ int RunConvert(const ConvertArguments& arguments)
     const int paymentsToWrite = static_cast<int>(files.orderTotal);
 
     ConversionResult result = RunConversion(files, mandates, options, interaction);
+    if (!deliveryNote.empty())
+        result.toStore.deliveryForm.reset();   // the stored choice stays for the runs it fits
     StoreSettings(result.toStore, options.settingsFilePath);
     // Nobody is asked whether to clear the list here; the report stands alone.
     if (result.offerClearList)
@@ -547,7 +572,8 @@ const bool registered = CliCommands::Add([](CLI::App& app, int& exitCode) {
                         "pain.001.001.09/pain.008.001.08)");
     command->add_option("--delivery", arguments->delivery, "fints, container oder standard");
     command->add_option("--batch-booking", arguments->batchBooking, "\"Batch Booking\" angeben: true oder false");
-    command->add_option("--instrument", arguments->instrument, "Lastschriftart: CORE, B2B oder COR1");
+    command->add_option("--instrument", arguments->instrument,
+                        "Lastschriftart: CORE, B2B oder COR1 (COR1 kennt nur 2.7/2.8/2.9; mit 3.7 als CORE geschrieben)");
     command->add_option("--mandates", arguments->mandateFile, "Mandatsdatei für den Mandatsabgleich");
     command->add_flag("--match-first-line", arguments->matchFirstLine,
                       "Mandatsabgleich zusätzlich anhand 1. VWZ Zeile");

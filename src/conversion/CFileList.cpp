@@ -7,6 +7,7 @@
 #include "dta/CDtausPhy.h"
 #include "dta/CDtazv.h"
 #include "dta/DtaFileType.h"
+#include "platform/TextEncoding.h"
 #include "ui/CHvException.h"
 #include "ui/IRunInteraction.h"
 
@@ -20,6 +21,56 @@ std::string TrimRight(std::string text)
                              text.back() == '\n'))
         text.pop_back();
     return text;
+}
+
+// Banks refuse a payment without an amount, and with it the whole file: such orders are left
+// out, each one named.
+bool IsWithoutAmount(const Amount& amount)
+{
+    return amount.ToXmlText() == "0.00";
+}
+
+const char kWithoutAmount[] = "Aufträge über 0,00 EUR nehmen die Banken nicht an; diese werden nicht umgewandelt:";
+
+// bankCode empty: account is the payee's IBAN.
+std::string ZeroOrderLine(const std::string& holder, const std::string& bankCode, const std::string& account,
+                          const std::string& reference)
+{
+    std::string line = "\n " + Cp1252ToUtf8(TrimRight(holder));
+    if (bankCode.empty())
+        line += ", IBAN " + Cp1252ToUtf8(account);
+    else
+        line += ", Konto " + Cp1252ToUtf8(account) + " (BLZ " + Cp1252ToUtf8(TrimRight(bankCode)) + ")";
+    if (!reference.empty())
+        line += ", " + Cp1252ToUtf8(reference);
+    return line;
+}
+
+std::string DtausOrderReference(const CCrecord& order)
+{
+    if (!order.customerNumber.empty())
+        return "Referenz " + TrimRight(order.customerNumber);
+    if (!order.purposeLines.empty() && !TrimRight(order.purposeLines.front()).empty())
+        return "Verwendungszweck \"" + TrimRight(order.purposeLines.front()) + "\"";
+    return "";
+}
+
+// Drops the orders without amount from a logical file kept for the run; the lines name them.
+int DropOrdersWithoutAmount(CDtausLog& logical, std::string& lines)
+{
+    int dropped = 0;
+    for (std::size_t i = 0; i < logical.orders.GetSize();) {
+        const CCrecord& order = *logical.orders[i];
+        if (!IsWithoutAmount(order.amount)) {
+            ++i;
+            continue;
+        }
+        lines += ZeroOrderLine(order.name, order.bankCode, order.account, DtausOrderReference(order));
+        logical.orders.RemoveAt(i);
+        --logical.orderCount;
+        ++dropped;
+    }
+    return dropped;
 }
 
 }  // namespace
@@ -135,14 +186,25 @@ bool CFileList::FilterDtaus(CDtausPhy& reader, int total, int& kept, IRunInterac
     kept = 0;
     int bankFiles = 0;
     const std::size_t logicalFiles = reader.logicalFiles.GetSize();
+    std::string withoutAmount;
+    int zeroCount = 0;
+    const ListDirection directionBefore = listDirection;
     for (std::size_t i = 0; i < reader.logicalFiles.GetSize();) {
         CDtausLog& logical = *reader.logicalFiles[i];
         bool credit = !logical.kind.empty() && logical.kind[0] == 'G';
         bool drop = logical.isBankFile || (credit && listDirection == ListDirection::DirectDebits) || (!credit && listDirection == ListDirection::CreditTransfers);
         if (!drop) {
-            kept += logical.orderCount;
             if (listDirection == ListDirection::Empty)
                 listDirection = credit ? ListDirection::CreditTransfers : ListDirection::DirectDebits;
+            const int dropped = DropOrdersWithoutAmount(logical, withoutAmount);
+            reader.orderCount -= dropped;
+            zeroCount += dropped;
+            if (logical.orders.GetSize() == 0) {
+                --reader.logicalFileCount;
+                reader.logicalFiles.RemoveAt(i);
+                continue;
+            }
+            kept += logical.orderCount;
             ++i;
             continue;
         }
@@ -152,7 +214,12 @@ bool CFileList::FilterDtaus(CDtausPhy& reader, int total, int& kept, IRunInterac
         --reader.logicalFileCount;
         reader.logicalFiles.RemoveAt(i);
     }
+    if (!withoutAmount.empty())
+        interaction.Show(kWithoutAmount + withoutAmount);
     if (kept == 0) {
+        listDirection = directionBefore;
+        if (!withoutAmount.empty() && bankFiles == 0)
+            return false;
         if (static_cast<std::size_t>(bankFiles) == logicalFiles || listDirection == ListDirection::Empty)
             interaction.Show("Bankendateien können nicht konvertiert werden!");
         else if (listDirection == ListDirection::CreditTransfers)
@@ -161,7 +228,7 @@ bool CFileList::FilterDtaus(CDtausPhy& reader, int total, int& kept, IRunInterac
             interaction.Show("Überweisungen können nicht zusammen mit Lastschriften konvertiert werden!");
         return false;
     }
-    if (kept != total)
+    if (kept + zeroCount != total)
         interaction.Show("Nur die Kundenüberweisungen oder Kundenlastsschriften der DTAUS Datei können "
                          "konvertiert werden!");
     return true;
@@ -169,25 +236,36 @@ bool CFileList::FilterDtaus(CDtausPhy& reader, int total, int& kept, IRunInterac
 
 bool CFileList::FilterDtazv(CDtazv& reader, int total, int& kept, IRunInteraction& interaction)
 {
+    std::string withoutAmount;
+    int zeroCount = 0;
     for (std::size_t i = 0; i < reader.orders.GetSize();) {
         // The check reads IBAN and BIC as cleaned; the SEPA file must carry them so too, or
         // the bank refuses it for a blank or a lower-case letter.
         CTrecord& payment = *reader.orders[i];
         payment.iban = CleanIban(payment.iban);
         payment.bic = CleanBic(payment.bic);
-        if (IsConvertiblePayment(payment)) {
+        const bool convertible = IsConvertiblePayment(payment);
+        if (convertible && !IsWithoutAmount(payment.amount)) {
             ++i;
             continue;
+        }
+        if (convertible) {
+            withoutAmount += ZeroOrderLine(payment.name, "", payment.iban, "");
+            ++zeroCount;
         }
         reader.orders.RemoveAt(i);
         --reader.orderCount;
     }
     kept = static_cast<int>(reader.orders.GetSize());
+    if (!withoutAmount.empty())
+        interaction.Show(kWithoutAmount + withoutAmount);
+    if (kept == 0 && zeroCount > 0 && zeroCount == total)
+        return false;
     if (kept == 0) {
         interaction.Show("DTAZV Datei enthält keine konvertierbaren Überweisungen für den SEPA Raum!");
         return false;
     }
-    if (kept != total)
+    if (kept + zeroCount != total)
         interaction.Show("Nur EUR Überweisungen mit BIC und IBAN in den SEPA Raum können konvertiert werden!");
     if (listDirection == ListDirection::Empty)
         listDirection = ListDirection::CreditTransfers;

@@ -73,6 +73,8 @@ StepEnd CDebitPreparation::Prepare(CFileList& files)
     if (settings.debitInstrument == Instrument::B2B ||
         (settings.debitInstrument == Instrument::Cor1 && AllowsCor1(settings.format.version)))
         prepared_.instrument = settings.debitInstrument;
+    else if (settings.debitInstrument == Instrument::Cor1)
+        ctx_.interaction.Show(Cor1AsCoreNote(settings.format.version));
     const bool oneDayLead = prepared_.instrument != Instrument::Core || HasOneDayLead(settings.format.version);
     firstDate_ = EarliestCollectionDate(ctx_.runStart, DebitClass::FirstOrOneOff, oneDayLead);
     recurringDate_ = EarliestCollectionDate(ctx_.runStart, DebitClass::Recurring, oneDayLead);

@@ -141,6 +141,14 @@ bool CConversionRun::Checks()
         interaction_.Show(refusal);
         return false;
     }
+    // Someone may still need a retired version for a bank abroad; asked once per run.
+    if (IsRetired(settings_.format.version, runStart_)) {
+        const Direction direction = files_.listDirection == ListDirection::DirectDebits ? Direction::DirectDebit
+                                                                                        : Direction::CreditTransfer;
+        if (interaction_.Ask(RetiredVersionQuestion(settings_.format.version, direction), Buttons::YesNo) !=
+            Answer::Yes)
+            return false;
+    }
     return true;
 }
 
@@ -303,6 +311,23 @@ void CConversionRun::Report(const CApCDtaSepa& output, const std::vector<std::st
 }
 
 }  // namespace
+
+std::string Cor1AsCoreNote(FormatVersion version)
+{
+    return "Die Lastschriftart COR1 gibt es seit November 2017 nicht mehr (CORE hat ihre kurze Vorlauffrist "
+           "übernommen) und Version " +
+           std::string(FormatVersionTitle(version)) + " kennt sie nicht: die Lastschriften werden als CORE geschrieben.";
+}
+
+std::string RetiredVersionQuestion(FormatVersion version, Direction direction)
+{
+    return RetiredVersionText(version, direction) + "\n" + kRetiredVersionGoOn;
+}
+
+bool IsRetiredVersionQuestion(const std::string& text)
+{
+    return text.ends_with(std::string("\n") + kRetiredVersionGoOn);
+}
 
 std::string JoinRemittanceLines(const std::vector<std::string>& lines)
 {

@@ -76,6 +76,17 @@ std::string ClearListQuestion(const ConversionResult& result);
 // Asks ClearListQuestion when the result offers it; Yes empties the list. true: emptied.
 bool OfferToClearList(const ConversionResult& result, CFileList& files, IRunInteraction& interaction);
 
+// Asked before a run writes a version German banks no longer take: the version's end of life,
+// then whether to write it all the same. Yes goes on.
+inline constexpr const char* kRetiredVersionGoOn = "Trotzdem erzeugen?";
+std::string RetiredVersionQuestion(FormatVersion version, Direction direction);
+// Whether an Ask text is that question (the command line answers it with a warning and goes on).
+bool IsRetiredVersionQuestion(const std::string& text);
+
+// COR1 ended in November 2017, when CORE took over its one-day lead: with a version that no
+// longer knows it, a COR1 choice is written as CORE, and the run says so with this note.
+std::string Cor1AsCoreNote(FormatVersion version);
+
 // Remittance lines joined with one blank after trimming, at most 140 characters.
 std::string JoinRemittanceLines(const std::vector<std::string>& lines);
 

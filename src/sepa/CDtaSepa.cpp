@@ -4,6 +4,7 @@
 
 #include "platform/CFile.h"
 #include "sepa/PainWriter.h"
+#include "sepa/SepaText.h"
 
 CDtaSepa::~CDtaSepa()
 {
@@ -68,6 +69,8 @@ void CDtaSepa::AssignPaymentInfIds()
             ++number;
             if (!block)
                 continue;
+            // A reference of blanks or of characters banks refuse leaves the generated id alone.
+            block->pmtInfId = RestrictedIdentifier(block->pmtInfId);
             if (!block->pmtInfId.empty() && !severalBlocks && kept.insert(block->pmtInfId).second)
                 continue;
             const std::string suffix = idPrefix + std::to_string(number);

@@ -151,7 +151,7 @@ void AppendAmendment(Lines& lines, int level, const SepaAmendment& amendment)
 {
     lines.Open(level, "AmdmntInfDtls");
     if (!amendment.oldMandateId.empty())
-        lines.Stored(level + 1, "OrgnlMndtId", amendment.oldMandateId);
+        lines.Value(level + 1, "OrgnlMndtId", RestrictedIdentifier(amendment.oldMandateId));
     if (!amendment.oldCreditorId.empty()) {
         lines.Open(level + 1, "OrgnlCdtrSchmeId");
         if (!amendment.oldCreditorName.empty())
@@ -312,7 +312,7 @@ bool CPainWriter::WriteDocument(const CPainNachricht& message, IOutputSink& sink
     Lines lines = LinesInto(sink);
     lines.Open(1, root);
     lines.Open(2, "GrpHdr");
-    lines.Stored(3, "MsgId", message.msgId);
+    lines.Value(3, "MsgId", RestrictedIdentifier(message.msgId));
     lines.Value(3, "CreDtTm", ToUtc(message.creationTime).Format("%Y-%m-%dT%H:%M:%SZ"));
     lines.Value(3, "NbOfTxs", std::to_string(static_cast<unsigned>(message.transactionCount)));
     lines.Value(3, "CtrlSum", message.controlSum.ToXmlText());
@@ -340,7 +340,7 @@ bool CPainWriter::WritePaymentInfo(const CPaymentInf& block, IOutputSink& sink)
     const bool credit = block.isDirectDebit == 0;
     Lines lines = LinesInto(sink);
     lines.Open(2, "PmtInf");
-    lines.Stored(3, "PmtInfId", block.pmtInfId);
+    lines.Value(3, "PmtInfId", RestrictedIdentifier(block.pmtInfId));
     lines.Value(3, "PmtMtd", credit ? "TRF" : "DD");
     if (block.batchBooking != BatchBooking::NotStated && block.transactions.GetSize() > 1)
         lines.Value(3, "BtchBookg", BatchBookingText(block.batchBooking));
@@ -395,13 +395,9 @@ void CPainWriter::WriteTransaction(const CSepaTrans& transaction, IOutputSink& s
     const std::string_view tag = credit ? "CdtTrfTxInf" : "DrctDbtTxInf";
     lines.Open(3, tag);
     lines.Open(4, "PmtId");
-    // The reference keeps to the basic set in every version.
-    if (transaction.endToEndId.empty()) {
-        lines.Value(5, "EndToEndId", "NOTPROVIDED");
-    } else {
-        NormalizeSepaTextInto(text_, transaction.endToEndId, false, 0);
-        lines.Value(5, "EndToEndId", text_);
-    }
+    // The reference keeps to the identifier set in every version.
+    RestrictedIdentifierInto(text_, transaction.endToEndId);
+    lines.Value(5, "EndToEndId", text_.empty() ? std::string_view("NOTPROVIDED") : std::string_view(text_));
     lines.Close(4, "PmtId");
     const std::string& name = PartyName(name_, transaction.name, extended_, [&] {
         return "zur Zahlung über " + transaction.amount.ToXmlText() + " EUR, IBAN " + transaction.iban;
@@ -418,7 +414,8 @@ void CPainWriter::WriteTransaction(const CSepaTrans& transaction, IOutputSink& s
         lines.Open(4, "DrctDbtTx");
         lines.Open(5, "MndtRltdInf");
         const SepaDebitData& debit = transaction.Debit();
-        lines.Stored(6, "MndtId", debit.mandateId);
+        RestrictedIdentifierInto(text_, debit.mandateId);
+        lines.Value(6, "MndtId", text_);
         lines.Value(6, "DtOfSgntr", debit.signatureDate.Format("%Y-%m-%d"));
         const bool amended = transaction.HasAmendment();
         lines.Value(6, "AmdmntInd", amended ? "true" : "false");

@@ -174,6 +174,28 @@ std::string NormalizeSepaText(std::string_view text, bool extended, std::size_t 
     return out;
 }
 
+void RestrictedIdentifierInto(std::string& out, std::string_view text)
+{
+    constexpr std::size_t kLongestId = 35;
+    NormalizeSepaTextInto(out, text, false, 0);
+    const std::size_t first = out.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        out.clear();
+        return;
+    }
+    out.erase(0, first);
+    if (out.size() > kLongestId)
+        out.resize(kLongestId);
+    out.erase(out.find_last_not_of(' ') + 1);
+}
+
+std::string RestrictedIdentifier(std::string_view text)
+{
+    std::string out;
+    RestrictedIdentifierInto(out, text);
+    return out;
+}
+
 std::string PrepareOutputChunk(std::string_view text, bool ensureLineEnd, bool keepGermanLetters)
 {
     std::string out;

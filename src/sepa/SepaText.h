@@ -18,6 +18,12 @@ void NormalizeSepaTextInto(std::string& out, std::string_view text, bool extende
 // a document as a reader hands it over), npos when there is none; length receives its byte count.
 // The German letters count as their UTF-8 pairs.
 std::size_t FindNonSepaCharacter(std::string_view utf8, bool extended, std::size_t& length);
+// An identifier as banks take it (MsgId, PmtInfId, EndToEndId, InstrId, MndtId): the basic set
+// only, which holds no character that needs an XML escape, without blanks at either end, at
+// most 35 characters. Empty when nothing of the text is left; the caller then puts its own.
+std::string RestrictedIdentifier(std::string_view text);
+// The same into out (replacing its content).
+void RestrictedIdentifierInto(std::string& out, std::string_view text);
 
 // The four XML escapes (& < > "), for values that go into a document unchanged otherwise.
 std::string XmlEscape(std::string_view text);

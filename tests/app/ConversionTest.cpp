@@ -3,6 +3,7 @@
 // can be cancelled.
 #include <fstream>
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -37,6 +38,7 @@ private slots:
     void sameFileAsTheCommandLine();
     void progressPercentAndCancelFlag();
     void longFileKeepsTheWindowAliveAndCancels();
+    void retiredVersionAskedOncePerRun();
 };
 
 void ConversionTest::sameFileAsTheCommandLine()
@@ -155,3 +157,39 @@ void ConversionTest::longFileKeepsTheWindowAliveAndCancels()
 
 QTEST_MAIN(ConversionTest)
 #include "ConversionTest.moc"
+
+void ConversionTest::retiredVersionAskedOncePerRun()
+{
+    const QString input = QString(ORBELIN_SOURCE_DIR) + "/examples/ueberweisungen.dta";
+    QDir(work_.path()).mkpath("retired");
+    CScriptedPrompter prompter;
+    CKestrumDlg window(prompter, [] { return DateTime(2026, 11, 20, 10, 0, 0); });
+    window.show();
+    prompter.files.push_back({input});
+    QTest::mouseClick(window.Ui().add, Qt::LeftButton);
+    window.Ui().outputFolder->clear();
+    QTest::keyClicks(window.Ui().outputFolder, work_.filePath("retired"));
+    QTest::mouseClick(window.Ui().version3x, Qt::LeftButton);
+
+    // Answered No: nothing is written.
+    prompter.answers = {Answer::No};
+    prompter.messages.clear();
+    QTest::mouseClick(window.Ui().convert, Qt::LeftButton);
+    QCOMPARE(prompter.messages.size(), std::size_t{1});
+    QVERIFY(prompter.messages[0].text.contains("nehmen deutsche Banken seit dem 15.11.2026 nicht mehr an"));
+    QVERIFY(prompter.messages[0].text.endsWith("Trotzdem erzeugen?"));
+    QCOMPARE(prompter.messages[0].buttons, Buttons::YesNo);
+    QVERIFY(window.LastRun().filesWritten.empty());
+    QVERIFY(QDir(work_.filePath("retired")).isEmpty());
+
+    // Answered Yes: asked once, then written and reported.
+    prompter.answers = {Answer::Yes, Answer::No};
+    prompter.messages.clear();
+    QTest::mouseClick(window.Ui().convert, Qt::LeftButton);
+    QCOMPARE(window.LastRun().filesWritten.size(), std::size_t{1});
+    int asked = 0;
+    for (const auto& message : prompter.messages)
+        asked += message.text.contains("Trotzdem erzeugen?") ? 1 : 0;
+    QCOMPARE(asked, 1);
+    QVERIFY(ReadAll(QString::fromStdString(window.LastRun().filesWritten[0])).contains("pain.001.001.03"));
+}

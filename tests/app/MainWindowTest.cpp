@@ -117,13 +117,15 @@ void MainWindowTest::interlocks_data()
     row("2.5 takes over", {B::Version25}, {true, false, false, false, false, true, false, false, false});
     row("2.7 takes over from 2.5", {B::Version25, B::Version27},
         {false, true, false, false, false, true, false, false, false});
-    row("COR1 ticks 2.7", {B::Cor1}, {false, true, false, false, false, true, false, false, true});
-    row("COR1 with 3.x ticks 2.7", {B::Version3x, B::Cor1}, {false, true, false, false, false, true, false, false, true});
-    row("COR1 drops B2B", {B::B2B, B::Cor1}, {false, true, false, false, false, true, false, false, true});
-    row("B2B drops COR1", {B::Cor1, B::B2B}, {false, true, false, false, false, true, false, true, false});
-    row("2.7 off drops COR1", {B::Cor1, B::Version27}, {false, false, false, false, false, false, false, false, false});
+    row("COR1 keeps 3.7", {B::Cor1}, {false, false, false, true, false, true, false, false, true});
+    row("COR1 keeps 3.x", {B::Version3x, B::Cor1}, {false, false, true, false, false, true, false, false, true});
+    row("COR1 drops B2B", {B::B2B, B::Cor1}, {false, false, false, true, false, true, false, false, true});
+    row("B2B drops COR1", {B::Cor1, B::B2B}, {false, false, false, true, false, true, false, true, false});
+    row("2.7 keeps COR1", {B::Cor1, B::Version27}, {false, true, false, false, false, true, false, false, true});
+    row("2.7 off drops COR1", {B::Version27, B::Cor1, B::Version27},
+        {false, false, false, false, false, false, false, false, false});
     row("3.x drops COR1", {B::Cor1, B::Version3x}, {false, false, true, false, false, true, false, false, false});
-    row("3.7 drops COR1", {B::Cor1, B::Version37}, {false, false, false, true, false, true, false, false, false});
+    row("3.7 drops COR1", {B::Version3x, B::Cor1, B::Version37}, {false, false, false, true, false, true, false, false, false});
     row("2.5 drops COR1", {B::Cor1, B::Version25}, {true, false, false, false, false, true, false, false, false});
     row("hidden 2.4 drops the others", {B::Version24}, {false, false, false, false, false, true, false, false, false});
     row("batch booking opens Sammelauftrag", {B::BatchBooking},
@@ -300,8 +302,9 @@ void MainWindowTest::cor1WithVersion3xInTheWindow()
     QVERIFY(window.Ui().b2b->isChecked());
     QTest::mouseClick(window.Ui().cor1, Qt::LeftButton);
     QVERIFY(window.Ui().cor1->isChecked());
-    QVERIFY(window.Ui().version27->isChecked());
-    QVERIFY(!window.Ui().version3x->isChecked());
+    // The version stays as chosen; only B2B gives way.
+    QVERIFY(window.Ui().version3x->isChecked());
+    QVERIFY(!window.Ui().version27->isChecked());
     QVERIFY(!window.Ui().version37->isChecked());
     QVERIFY(!window.Ui().b2b->isChecked());
 }

@@ -89,6 +89,10 @@ void MandateRunTest::debitsCompletedThroughTheDialogs()
     QTest::mouseClick(window.Ui().add, Qt::LeftButton);
     QCOMPARE(window.Ui().fileList->topLevelItemCount(), 1);
     window.Ui().outputFolder->setText(work_.filePath("debits"));
+    // COR1 ticked with 3.7: the version stays, the debits go as CORE with a note.
+    QTest::mouseClick(window.Ui().cor1, Qt::LeftButton);
+    QVERIFY(window.Ui().cor1->isChecked());
+    QVERIFY(window.Ui().version37->isChecked());
 
     // The creditor identifier: first with a blank (refused), then right.
     prompter.dialogs.push_back([](QDialog& dialog) {
@@ -160,7 +164,11 @@ void MandateRunTest::debitsCompletedThroughTheDialogs()
     QCOMPARE(window.LastRun().filesWritten.size(), std::size_t{1});
     const std::string path = window.LastRun().filesWritten[0];
     const QByteArray xml = ReadAll(path);
-    QVERIFY(xml.contains("pain.008"));
+    QVERIFY(xml.contains("pain.008.001.08"));
+    QVERIFY(xml.contains("<Cd>CORE</Cd>"));
+    QVERIFY(!xml.contains("COR1"));
+    QVERIFY(std::any_of(prompter.messages.begin(), prompter.messages.end(),
+                        [](const auto& shown) { return shown.text.contains("als CORE geschrieben"); }));
 
     // The values entered; the amendment's "&" reaches the file escaped.
     QVERIFY(xml.contains("<MndtId>SVGW-101</MndtId>"));

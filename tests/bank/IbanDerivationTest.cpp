@@ -48,6 +48,12 @@ const DirectoryCase kDirectoryCases[] = {
     {"70020270", "22222", "DE11700202705803435253", "HYVEDEMMXXX", IbanResult::kAccountChanged},
     {"70020270", "94", "DE83700202700002711931", "HYVEDEMMXXX", IbanResult::kAccountChanged},
     {"79020076", "9696", "DE29790200761490196966", "HYVEDEMM455", IbanResult::kAccountChanged},
+    // DZ BANK: special accounts and accounts in the old form with the prefix in front.
+    {"30060010", "1991182", "DE26300600109911820001", "GENODEDDXXX", IbanResult::kAccountChanged},
+    {"40060000", "36", "DE39400600000002310113", "GENODEMSXXX", IbanResult::kAccountChanged},
+    {"57060000", "936", "DE02570600000002310113", "GENODEDD570", IbanResult::kAccountChanged},
+    {"57060000", "999", "DE52570600000001310113", "GENODEDD570", IbanResult::kAccountChanged},
+    {"30060010", "6060", "DE08300600100000160602", "GENODEDDXXX", IbanResult::kAccountChanged},
 };
 
 }  // namespace

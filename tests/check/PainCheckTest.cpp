@@ -113,7 +113,7 @@ TEST(PainCheck, EachKindOfProblemIsFoundWithLineAndPath)
          "/Document", "pain.001.001.11 nehmen deutsche Banken noch nicht an; bitte pain.001.001.09"},
         {"creditor identifier", "debit_12.xml", "<Id>DE98ZZZ09999999999</Id>", "<Id>DE97ZZZ09999999999</Id>", 58,
          "/DrctDbtTxInf[1]/DrctDbtTx/CdtrSchmeId/Id/PrvtId/Othr/Id", "Gläubiger-ID DE97ZZZ09999999999 ist ungültig"},
-        {"container hash", "debit_9.xml", "<HashValue>A36E", "<HashValue>B36E", 5, "/Document",
+        {"container hash", "debit_9.xml", "<HashValue>9484", "<HashValue>A484", 5, "/Document",
          "Der HashValue passt nicht zur Nachricht"},
         {"basic set of 2.5", "debit_6.xml", "<Nm>Juergen StraSSe</Nm>", "<Nm>Jürgen StraSSe</Nm>", 72, "/Dbtr/Nm",
          "keine Umlaute"},

@@ -90,6 +90,9 @@ TEST_F(ConvertCli, CreditTransfersEveryVersionAndForm)
             std::string path = report["files"][0];
             ExpectSchemaValid(path);
             EXPECT_NE(ReadFileText(path).find("<BtchBookg>true</BtchBookg>"), std::string::npos);
+            // 2.5 and 2.9 are past their end on that day: written all the same, with a warning.
+            const bool retired = std::string_view(format) == "2.5" || std::string_view(format) == "2.9";
+            EXPECT_EQ(report["warnings"].dump().find("nicht mehr an.") != std::string::npos, retired) << result.out;
             EXPECT_TRUE(result.err.empty()) << result.err;
         }
     }
@@ -552,4 +555,164 @@ TEST_F(ConvertCli, WarningsAndReasons)
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_NE(refused.err.find(dir.File("damaged.dta") + "\nDTAUS Dateilänge fehlerhaft!"), std::string::npos)
         << refused.err;
+}
+
+TEST_F(ConvertCli, RetiredVersionsAreWrittenWithAWarning)
+{
+    std::string input = Input("credit.dta", BuildDtausFile({SampleDtausLogicalFile("GK", 2, 0)}));
+    struct Case {
+        const char* format;
+        const char* now;
+        const char* warning;   // empty: none
+    };
+    const Case kCases[] = {
+        {"2.5", "2025-04-17T10:00:00", "pain.001.002.03 (Anlage 3 Version 2.5/2.6) nehmen deutsche Banken seit dem "
+                                       "21.11.2021 nicht mehr an."},
+        {"2.9", "2022-11-19T23:59:59", ""},
+        {"2.9", "2022-11-20T00:00:00", "pain.001.003.03 (Anlage 3 Version 2.7/2.8/2.9) nehmen deutsche Banken seit "
+                                       "dem 20.11.2022 nicht mehr an."},
+        {"3.0", "2026-11-14T12:00:00", ""},
+        {"3.6", "2026-11-15T08:00:00", "pain.001.001.03 (Anlage 3 Version 3.0-3.6) nehmen deutsche Banken seit dem "
+                                       "15.11.2026 nicht mehr an. Bitte Version 3.7 (pain.001.001.09) verwenden."},
+        {"3.7", "2030-01-01T08:00:00", ""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.format) + " " + c.now);
+        TempDir out;
+        CliResult plain = Convert({input, "-o", out.Path().string(), "--format", c.format, "--now", c.now});
+        EXPECT_EQ(plain.exitCode, 0) << plain.err;
+        EXPECT_EQ(plain.out, out.File("DTA00001.xml") + "\n");
+        if (*c.warning == '\0') {
+            EXPECT_EQ(plain.err.find("nicht mehr an."), std::string::npos) << plain.err;
+        } else {
+            EXPECT_NE(plain.err.find("Warnung: " + std::string(c.warning)), std::string::npos) << plain.err;
+        }
+        CliResult json = Convert({input, "-o", out.Path().string(), "--format", c.format, "--now", c.now, "--json"});
+        EXPECT_EQ(json.exitCode, 0) << json.err;
+        EXPECT_EQ(json.err, "");
+        nlohmann::json report = nlohmann::json::parse(json.out);
+        ASSERT_EQ(report["files"].size(), 1u);
+        int retiredWarnings = 0;
+        for (const std::string warning : report["warnings"])
+            retiredWarnings += warning.find("nicht mehr an.") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(retiredWarnings, *c.warning == '\0' ? 0 : 1) << json.out;
+        if (*c.warning != '\0') {
+            EXPECT_NE(report["warnings"].dump().find(c.warning), std::string::npos) << json.out;
+        }
+        // --quiet leaves the warning out of stderr, never the file.
+        CliResult quiet = Convert({input, "-o", out.Path().string(), "--format", c.format, "--now", c.now, "-q"});
+        EXPECT_EQ(quiet.exitCode, 0);
+        EXPECT_EQ(quiet.err, "");
+    }
+}
+
+TEST_F(ConvertCli, StoredDeliveryFormThatDoesNotFitIsIgnored)
+{
+    std::string input = Input("credit.dta", BuildDtausFile({SampleDtausLogicalFile("GK", 2, 0)}));
+    const std::vector<std::string> pinned = {"--now", "2025-04-17T10:00:00"};
+    auto convert = [&](std::vector<std::string> arguments) {
+        arguments.insert(arguments.end(), pinned.begin(), pinned.end());
+        return Convert(arguments);
+    };
+    CliResult container = convert({input, "-o", dir.File("out"), "--format", "3.0", "--delivery", "container"});
+    ASSERT_EQ(container.exitCode, 0) << container.err;
+
+    // The stored container does not fit 3.7: a note, then a plain file.
+    CliResult plain = convert({input, "-o", dir.File("out")});
+    EXPECT_EQ(plain.exitCode, 0) << plain.err;
+    EXPECT_NE(plain.err.find("Die gespeicherte Lieferform \"Container\" gibt es für Version 3.7 ff. nicht"),
+              std::string::npos)
+        << plain.err;
+    ASSERT_EQ(plain.out, dir.File("out") + "/DTA00002.xml\n");
+    EXPECT_EQ(ReadFileText(dir.File("out") + "/DTA00002.xml").find("conxml"), std::string::npos);
+
+    // The stored choice stays for the runs it fits.
+    CliResult again = convert({input, "-o", dir.File("out"), "--format", "3.0"});
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(again.err.find("gespeicherte Lieferform"), std::string::npos) << again.err;
+    EXPECT_NE(ReadFileText(dir.File("out") + "/DTA00003.xml").find("conxml"), std::string::npos);
+
+    // Asked for on the command line, the same choice stays a usage error.
+    CliResult given = convert({input, "-o", dir.File("out"), "--delivery", "container"});
+    EXPECT_EQ(given.exitCode, 2);
+    EXPECT_NE(given.err.find("Die Lieferform Container ist mit der Version 3.7 ff. nicht möglich"), std::string::npos);
+}
+
+TEST_F(ConvertCli, OrdersWithoutAmountAreLeftOutAndNamed)
+{
+    DtausLogicalFileRecipe spec = SampleDtausLogicalFile("GK", 4, 1);
+    spec.orders[1].amountCents = 0;
+    spec.orders[1].name = "NULLMANN, OTTO";
+    spec.orders[1].customerNumber = "4711";
+    spec.orders[3].amountCents = 0;
+    spec.orders[3].name = "LEER, LISA";
+    spec.orders[3].customerNumber = "";   // no reference: the first remittance line names it
+    spec.orders[3].purpose = "RECHNUNG 12";
+    const std::int64_t kept = spec.orders[0].amountCents + spec.orders[2].amountCents;
+    std::string input = Input("credit.dta", BuildDtausFile({spec}));
+
+    CliResult result = Convert({input, "-o", dir.File("out"), "--json", "--now", "2025-04-17T10:00:00"});
+    EXPECT_EQ(result.exitCode, 1);
+    nlohmann::json report = nlohmann::json::parse(result.out);
+    ASSERT_EQ(report["files"].size(), 1u);
+    EXPECT_EQ(report["transactions"], 2);
+    EXPECT_EQ(report["paymentsLeftOut"], 2);
+    EXPECT_FALSE(report["complete"]);
+    const std::string messages = report["messages"].dump();
+    EXPECT_NE(messages.find("Aufträge über 0,00 EUR nehmen die Banken nicht an"), std::string::npos) << messages;
+    EXPECT_NE(messages.find("NULLMANN, OTTO, Konto " + spec.orders[1].account.substr(spec.orders[1].account.find_first_not_of('0')) +
+                            " (BLZ " + spec.orders[1].bankCode + "), Referenz 00000004711"),
+              std::string::npos)
+        << messages;
+    EXPECT_NE(messages.find("LEER, LISA, Konto"), std::string::npos) << messages;
+    EXPECT_NE(messages.find("Verwendungszweck \\\"RECHNUNG 12\\\""), std::string::npos) << messages;
+
+    const std::string text = ReadFileText(report["files"][0]);
+    ExpectSchemaValid(report["files"][0]);
+    EXPECT_EQ(text.find("0.00</InstdAmt>"), std::string::npos);
+    char sum[32];
+    std::snprintf(sum, sizeof sum, "%lld.%02lld", static_cast<long long>(kept / 100), static_cast<long long>(kept % 100));
+    EXPECT_EQ(CountOf(text, std::string("<CtrlSum>") + sum + "</CtrlSum>"), 2) << text;   // message and block
+    EXPECT_EQ(CountOf(text, "<NbOfTxs>2</NbOfTxs>"), 2) << text;
+
+    // Nothing but orders without amount: nothing is written.
+    DtausLogicalFileRecipe empty = SampleDtausLogicalFile("GK", 1, 0);
+    empty.orders[0].amountCents = 0;
+    TempDir out;
+    CliResult none = Convert({Input("empty.dta", BuildDtausFile({empty})), "-o", out.Path().string()});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_NE(none.err.find("Aufträge über 0,00 EUR"), std::string::npos) << none.err;
+    EXPECT_TRUE(std::filesystem::is_empty(out.Path()));
+}
+
+TEST_F(ConvertCli, Cor1NeverSwitchesTheFormat)
+{
+    DtausLogicalFileRecipe spec = Debits(2);
+    std::string input = Input("debit.dta", BuildDtausFile({spec}));
+    std::string mandates = Input("mandates.csv", MandateFile(spec, 2));
+    struct Case {
+        std::vector<std::string> format;
+        const char* schema;
+        const char* instrument;
+        bool noted;
+    };
+    const Case kCases[] = {
+        {{}, "pain.008.001.08", "CORE", true},
+        {{"--format", "3.9"}, "pain.008.001.08", "CORE", true},
+        {{"--format", "2.9"}, "pain.008.003.02", "COR1", false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.schema);
+        TempDir out;
+        std::vector<std::string> arguments = {input, "-o", out.Path().string(), "--mandates", mandates, "--creditor-id",
+                                              "MUSTER GMBH=DE98ZZZ09999999999", "--instrument", "COR1", "--now",
+                                              "2025-04-17T10:00:00"};
+        arguments.insert(arguments.end(), c.format.begin(), c.format.end());
+        CliResult result = Convert(arguments);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const std::string text = ReadFileText(out.File("DTA00001.xml"));
+        EXPECT_NE(text.find(std::string("xsd:") + c.schema), std::string::npos);
+        EXPECT_NE(text.find(std::string("<Cd>") + c.instrument + "</Cd>"), std::string::npos);
+        EXPECT_EQ(result.err.find("als CORE geschrieben") != std::string::npos, c.noted) << result.err;
+    }
 }

@@ -1,6 +1,7 @@
 #include "ConversionTestSupport.h"
 
 #include <algorithm>
+#include <deque>
 #include "conversion/RunSettings.h"
 
 namespace {
@@ -311,4 +312,110 @@ TEST_F(CreditRun, ChecksBeforeBuilding)
                                         "pain.001.001.09/pain.008.001.08 ist keine Container-Version festgelegt."}));
     EXPECT_EQ(StoredDeliveryForm(), DeliveryForm::Container);   // stored before the version was checked
     EXPECT_EQ(StoredOutputFolder(), outputFolder);
+}
+
+TEST_F(CreditRun, RetiredVersionAskedOncePerRun)
+{
+    const std::string input = BuildDtausFile({Credit("MUSTER GMBH", "37040044", "532013000", 3)});
+    struct Case {
+        FormatVersion version;
+        DateTime clock;
+        std::deque<Answer> answers;
+        bool asked;
+        bool written;
+    };
+    const Case kCases[] = {
+        {FormatVersion::Version27, DateTime(2025, 4, 17, 10), {Answer::Yes}, true, true},
+        {FormatVersion::Version27, DateTime(2025, 4, 17, 10), {Answer::No}, true, false},
+        {FormatVersion::Version3x, DateTime(2026, 11, 14, 23, 59, 59), {}, false, true},
+        {FormatVersion::Version3x, DateTime(2026, 11, 15, 0, 0, 0), {Answer::No}, true, false},
+        {FormatVersion::Version37, DateTime(2040, 1, 1, 10), {}, false, true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.version)) + " " + c.clock.Format("%Y-%m-%d %H:%M:%S"));
+        TempDir out;
+        now = c.clock;
+        ConversionSettings options = Options(DeliveryForm::Standard, c.version);
+        options.outputFolder = out.Path().string();
+        ScriptedInteraction interaction;
+        interaction.answers = c.answers;
+        list.Clear();
+        ConversionResult result = Convert({input}, options, interaction);
+        const std::string question = RetiredVersionQuestion(c.version, Direction::CreditTransfer);
+        EXPECT_EQ(std::count(interaction.asked.begin(), interaction.asked.end(), question), c.asked ? 1 : 0);
+        EXPECT_EQ(result.filesWritten.size(), c.written ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_TRUE(question.ends_with("nicht mehr an. Bitte Version 3.7 (pain.001.001.09) verwenden.\nTrotzdem "
+                                           "erzeugen?"))
+                << question;
+            EXPECT_TRUE(IsRetiredVersionQuestion(question));
+        }
+    }
+    EXPECT_FALSE(IsRetiredVersionQuestion("Wollen Sie die Verarbeitung abbrechen?"));
+}
+
+TEST_F(CreditRun, OrdersWithoutAmountAreLeftOut)
+{
+    DtausLogicalFileRecipe spec = Credit("MUSTER GMBH", "37040044", "532013000", 3);
+    spec.orders[0].amountCents = 0;
+    spec.orders[0].name = "NULL, NORA";
+    ScriptedInteraction interaction;
+    ConversionResult result = Convert({BuildDtausFile({spec})}, Options(), interaction);
+    ASSERT_EQ(list.entries.size(), 1u);
+    EXPECT_EQ(list.entries[0].count, 2);
+    EXPECT_EQ(list.entries[0].leftOut, 1);
+    EXPECT_EQ(result.transactionsWritten, 2);
+    EXPECT_EQ(result.amountWritten, Amount::FromCents(spec.orders[1].amountCents + spec.orders[2].amountCents));
+    ASSERT_FALSE(interaction.shown.empty());
+    EXPECT_EQ(interaction.shown[0].rfind("Aufträge über 0,00 EUR nehmen die Banken nicht an", 0), 0u);
+    EXPECT_NE(interaction.shown[0].find("\n NULL, NORA, Konto"), std::string::npos) << interaction.shown[0];
+    std::vector<std::string> documents = WrittenDocuments(result);
+    ASSERT_EQ(documents.size(), 1u);
+    EXPECT_EQ(CountOf(documents[0], "<CdtTrfTxInf>"), 2);
+}
+
+TEST_F(CreditRun, ForeignPaymentsWithoutAmountAreLeftOut)
+{
+    DtazvFileRecipe zv = SampleDtazvFile(3);
+    zv.payments[0].wholeUnits = 0;
+    zv.payments[0].thousandths = 4;   // written as 0.00
+    zv.payments[0].name = "KLEIN SARL";
+    ScriptedInteraction interaction;
+    ConversionResult result = Convert({BuildDtazvFile(zv)}, Options(), interaction);
+    ASSERT_EQ(list.entries.size(), 1u);
+    EXPECT_EQ(list.entries[0].leftOut, 1);
+    EXPECT_EQ(result.transactionsWritten, 2);
+    ASSERT_FALSE(interaction.shown.empty());
+    EXPECT_NE(interaction.shown[0].find("\n KLEIN SARL, IBAN " + zv.payments[0].iban), std::string::npos)
+        << interaction.shown[0];
+    // No other reason is given for it.
+    for (const std::string& shown : interaction.shown)
+        EXPECT_EQ(shown.find("Nur EUR"), std::string::npos) << shown;
+
+    // A file of nothing else is not added at all.
+    DtazvFileRecipe none = SampleDtazvFile(1, 2);
+    none.payments[0].wholeUnits = 0;
+    none.payments[0].thousandths = 0;
+    CFileList onlyZero;
+    ScriptedInteraction refused;
+    TempDir input;
+    input.Write("zero.dtazv", BuildDtazvFile(none));
+    onlyZero.AddFiles({input.File("zero.dtazv")}, refused);
+    EXPECT_TRUE(onlyZero.entries.empty());
+    ASSERT_EQ(refused.shown.size(), 1u);
+    EXPECT_EQ(refused.shown[0].rfind("Aufträge über 0,00 EUR", 0), 0u);
+}
+
+TEST_F(CreditRun, BlankReferenceGetsTheGeneratedId)
+{
+    DtausLogicalFileRecipe spec = Credit("MUSTER GMBH", "37040044", "532013000");
+    spec.reference = "          ";
+    ScriptedInteraction interaction;
+    ConversionResult result = Convert({BuildDtausFile({spec})}, Options(), interaction);
+    std::vector<std::string> documents = WrittenDocuments(result);
+    ASSERT_EQ(documents.size(), 1u);
+    std::vector<std::string> ids = AllBetween(documents[0], "<PmtInfId>", "</PmtInfId>");
+    ASSERT_EQ(ids.size(), 1u);
+    EXPECT_TRUE(ids[0].starts_with("DTCV")) << ids[0];
+    EXPECT_EQ(ids[0].find(' '), std::string::npos) << ids[0];
 }

@@ -1,5 +1,8 @@
 #include "ConversionTestSupport.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "bank/GetBic.h"
 #include "bank/GetIban.h"
 #include "mandates/MandateDataRequest.h"
@@ -127,9 +130,14 @@ TEST_F(DebitRun, EarliestCollectionDates)
         MandateList mandates = MandatesFor(spec);
         MandateStep interaction;
         interaction.creditorIdAnswers = {std::string(kCreditorId)};
+        if (IsRetired(c.version, now))
+            interaction.answers = {Answer::Yes};   // written all the same
         list.Clear();
         ConversionResult result = Convert({BuildDtausFile({spec})}, options, interaction, &mandates);
         EXPECT_EQ(interaction.seen.firstDate, c.first);
+        const bool noted = std::find(interaction.shown.begin(), interaction.shown.end(), Cor1AsCoreNote(c.version)) !=
+                           interaction.shown.end();
+        EXPECT_EQ(noted, c.chosen == Instrument::Cor1 && std::string_view(c.instrument) == "CORE");
         EXPECT_EQ(interaction.seen.recurringDate, c.recurring);
         for (const DateTime& due : interaction.dueDates)
             EXPECT_EQ(due, c.first);

@@ -37,6 +37,33 @@ TEST(SepaText, NormalizeReducesToTheSetAndEscapes)
     EXPECT_EQ(NormalizeSepaText(allowed150, false, 140), std::string(140, 'x'));
 }
 
+TEST(SepaText, IdentifiersKeepToTheRestrictedSet)
+{
+    struct Case { const char* in; const char* out; };
+    const Case kCases[] = {
+        {"          ", ""},                                     // all blank: the caller's own id
+        {"  REF 12  ", "REF 12"},                               // trimmed, inner blank kept
+        {"Müller&Söhne", "Mueller+Soehne"},
+        {"A|B_C*D%E$F~G", "ABCDEFG"},                           // "|" is no identifier character
+        {"<x>\"y\"", "xy"},
+        {"+?/-:().,' az09", "+?/-:().,' az09"},
+        {"&&&", "+++"},
+        {"ÄÄÄ", "AEAEAE"},
+        {"@#!", ""},
+        {"123456789012345678901234567890123456", "12345678901234567890123456789012345"},
+        {"1234567890123456789012345678901234 X", "1234567890123456789012345678901234"},   // cut, then trimmed
+        {"12345678901234567890123456789012 ÜX", "12345678901234567890123456789012 UE"},   // spelled out first
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.in);
+        const std::string id = RestrictedIdentifier(Cp(c.in));
+        EXPECT_EQ(id, c.out);
+        EXPECT_LE(id.size(), 35u);
+        EXPECT_EQ(id.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+?/-:().,' "),
+                  std::string::npos);
+    }
+}
+
 TEST(SepaText, XmlEscapesAllFour)
 {
     EXPECT_EQ(XmlEscape("a&b<c>d\"e'f"), "a&amp;b&lt;c&gt;d&quot;e'f");

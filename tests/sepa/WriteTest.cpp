@@ -205,7 +205,7 @@ TEST(SepaWrite, HashFollowsNoCrLf)
     ScriptedInteraction interaction;
     std::string written = WriteToText(*file, interaction);
     EXPECT_EQ(HashValues(written),
-              (std::vector<std::string>{"2D5E9C7AFDFA1B72315566A168B5B2937FB4B1DE008B596453FB7B66B977BB58",
+              (std::vector<std::string>{"3750226542FC05EB5D3CD0E8C36B0AF238DED5F0BD30C0E81FFB29094A237522",
                                         "E6F5EBAD0708C75EB1F815482C857CC3475EBCF4501A892B362BBB1707E7E7B6"}));
 
     // Apart from the two hash values the file is the golden one.
@@ -330,7 +330,10 @@ TEST(SepaWrite, ValuesTakenAsStoredAreEscaped)
     std::size_t count = 0;
     for (std::size_t at = written.find(escaped); at != std::string::npos; at = written.find(escaped, at + 1))
         ++count;
-    EXPECT_EQ(count, 6u);
+    EXPECT_EQ(count, 4u);
     EXPECT_EQ(written.find(raw), std::string::npos);
     EXPECT_NE(written.find("<Cd>A&amp;B&lt;</Cd>"), std::string::npos);
+    // Mandate references are identifiers: kept to the set banks take, where nothing needs escaping.
+    EXPECT_NE(written.find("<MndtId>A+BCD</MndtId>"), std::string::npos);
+    EXPECT_NE(written.find("<OrgnlMndtId>A+BCD</OrgnlMndtId>"), std::string::npos);
 }

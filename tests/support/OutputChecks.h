@@ -10,5 +10,9 @@ int CountOf(const std::string& text, const std::string& part);
 // returns the validator's complaints, empty when valid.
 std::string ValidateOutputFile(const std::string& path);
 
+// The same against the German banks' subset schemas in the shared folder (xsd/*_GBIC_n.xsd);
+// a document of a version without one, or a missing schema file, is a complaint too.
+std::string ValidateOutputFileGbic(const std::string& path);
+
 // Expects a written file to be schema-valid against the schemas shipped in schemas/.
 void ExpectSchemaValid(const std::string& path);

@@ -1,5 +1,6 @@
 #include "bank/ImportedBankData.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -8,6 +9,7 @@
 #include "bank/BlzInfo.h"
 #include "platform/AtomicFile.h"
 #include "platform/CFile.h"
+#include "platform/TextEncoding.h"
 
 namespace {
 
@@ -39,21 +41,8 @@ constexpr std::size_t kPlausiblePercent = 90;
 // makes a record one character too long.
 bool HasUtf8Sequences(std::string_view text)
 {
-    bool found = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80)
-            continue;
-        std::size_t length = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-        if (length == 0 || c == 0xC0 || c == 0xC1 || i + length > text.size())
-            return false;
-        for (std::size_t k = 1; k < length; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-                return false;
-        found = true;
-        i += length - 1;
-    }
-    return found;
+    return IsValidUtf8(text) &&
+           std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
 std::string Thousands(std::size_t number)

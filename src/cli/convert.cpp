@@ -206,7 +206,7 @@ public:
             }
             MandateDataLimits limits{now, request.firstDate, request.recurringDate};
             std::vector<MandateDataProblem> problems =
-                ApplyMandateDataTable(text, request.transactions, limits, &lineOfDebit);
+                ApplyMandateDataTable(text, request.transactions, limits, &lineOfDebit, &request.debtorAccounts);
             if (!problems.empty()) {
                 Tell("Die Mandatsdaten-Tabelle " + tableIn + " wurde nicht übernommen:");
                 for (const MandateDataProblem& problem : problems)
@@ -215,7 +215,7 @@ public:
             }
         }
         if (!tableOut.empty()) {
-            const std::string table = WriteMandateDataTable(request.transactions);
+            const std::string table = WriteMandateDataTable(request.transactions, &request.debtorAccounts);
             bool existed = false;
             if (replaceTable ? !ReplaceFileContent(tableOut, table) : !WriteNewFileContent(tableOut, table, existed)) {
                 Tell(existed ? ExistingExportText(tableOut)

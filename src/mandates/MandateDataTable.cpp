@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "mandates/MandateDataChecks.h"
+#include "mandates/MandateDataRequest.h"
 #include "platform/TextEncoding.h"
 #include "sepa/SepaModel.h"
 
@@ -16,17 +17,38 @@ namespace {
 enum Column {
     kNumber, kName, kAmount, kBic, kIban, kReference, kSignatureDate, kSequence, kDueDate, kCreditorName,
     kCreditorIban, kRemittance, kOldReference, kOldCreditorId, kOldCreditorName, kOldIban, kOtherBank,
-    kColumnCount
+    kDebtorBankCode, kDebtorAccount, kColumnCount
 };
 
 const std::array<const char*, kColumnCount> kTitles = {
     "Nr", "Zahlungspflichtiger", "Betrag", "BIC", "IBAN", "Mandatsreferenz", "Signaturdatum", "Verwendung",
     "Fälligkeitsdatum", "Auftraggeber", "Konto", "Verwendungszweck", "Alte Mandatsreferenz",
-    "Alte Gläubiger-ID", "Alter Gläubigername", "Alte IBAN", "Anderes Institut"};
+    "Alte Gläubiger-ID", "Alter Gläubigername", "Alte IBAN", "Anderes Institut", "BLZ", "Kontonummer"};
 
 const char* const kSequenceCodes[] = {"OOFF", "FRST", "RCUR", "FNAL"};
 const char* const kSequenceWords[] = {"einmalig", "erstmalig", "wiederkehrend", "letztmalig"};
 constexpr std::size_t kMaxTextLength = 35;
+
+// Spreadsheets evaluate a cell that begins with one of these; an apostrophe first keeps it text.
+// A value that begins with the apostrophe of such a mark gets one more, so reading back removes
+// exactly what writing added.
+bool NeedsTextMark(std::string_view text)
+{
+    while (!text.empty() && text.front() == '\'')
+        text.remove_prefix(1);
+    return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+}
+
+std::string Marked(const std::string& text)
+{
+    return NeedsTextMark(text) ? "'" + text : text;
+}
+
+std::string Unmarked(const std::string& text)
+{
+    return !text.empty() && text.front() == '\'' && NeedsTextMark(std::string_view(text).substr(1)) ? text.substr(1)
+                                                                                                : text;
+}
 
 std::string Cell(const std::string& text)
 {
@@ -79,6 +101,12 @@ std::string Lower(std::string text)
     for (char& c : text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
+}
+
+std::string WithoutLeadingZeros(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of('0');
+    return first == std::string::npos ? "" : text.substr(first);
 }
 
 // A record of the table with the line it starts on.
@@ -175,8 +203,10 @@ struct RowValues {
 
 class TableReader {
 public:
-    TableReader(const std::vector<CSepaTrans*>& transactions, const MandateDataLimits& limits)
-        : transactions_(transactions), limits_(limits)
+    TableReader(const std::vector<CSepaTrans*>& transactions, const MandateDataLimits& limits,
+                const std::vector<DebtorAccount>* accounts)
+        : transactions_(transactions), limits_(limits),
+          accounts_(accounts != nullptr && accounts->size() == transactions.size() ? accounts : nullptr)
     {
         // Debits due on the same day share one payment block: a day keeps the moment it has.
         for (const DateTime* date : {&limits.firstDate, &limits.recurringDate})
@@ -201,6 +231,7 @@ private:
 
     const std::vector<CSepaTrans*>& transactions_;
     const MandateDataLimits& limits_;
+    const std::vector<DebtorAccount>* accounts_;   // null: the input's accounts are not known
     std::array<int, kColumnCount> where_{};
     std::vector<MandateDataProblem> problems_;
     std::vector<RowValues> rows_;
@@ -248,6 +279,15 @@ bool TableReader::ReadTitles(const Record& titles)
         if (!Has(required))
             problems_.push_back({titles.line, 0, "",
                                  std::string("Die Spalte \"") + kTitles[required] + "\" fehlt in der Tabelle."});
+    // Names and amounts repeat from one month's input to the next; only the account of the input
+    // tells that a row's IBAN was made for this debtor.
+    const bool changesAccounts = Has(kBic) || Has(kIban) || Has(kOldIban) || Has(kOtherBank);
+    if (accounts_ != nullptr && changesAccounts && (!Has(kDebtorBankCode) || !Has(kDebtorAccount)))
+        problems_.push_back({titles.line, 0, "",
+                             "Der Tabelle fehlen die Spalten \"BLZ\" und \"Kontonummer\" der Eingabedatei; so lässt "
+                             "sich nicht prüfen, ob BIC und IBAN zu den Zahlungspflichtigen dieser Eingabe gehören. "
+                             "Bitte exportieren Sie die Tabelle neu (--export-mandate-data) oder lassen Sie die "
+                             "Spalten BIC, IBAN, Alte IBAN und Anderes Institut weg."});
     return problems_.empty();
 }
 
@@ -314,6 +354,17 @@ void TableReader::ReadRow(const Record& record)
     mustRead(kCreditorName, debit.Debit().creditor->name);
     mustRead(kCreditorIban, debit.Debit().creditor->iban);
     mustRead(kRemittance, debit.remittanceInfo);
+    if (accounts_ != nullptr) {
+        const DebtorAccount& account = (*accounts_)[index - 1];
+        mustRead(kDebtorBankCode, account.bankCode);
+        // A spreadsheet drops the leading zeros of an account number.
+        if (Has(kDebtorAccount) && WithoutLeadingZeros(Value(record, kDebtorAccount)) !=
+                                       WithoutLeadingZeros(Cp1252ToUtf8(Trimmed(account.account))))
+            Problem(record.line, kDebtorAccount,
+                    "Die Tabelle passt nicht zur Eingabedatei: die Lastschrift Nr. " + numberText +
+                        " hat hier die Kontonummer " + WithoutLeadingZeros(Cp1252ToUtf8(Trimmed(account.account))) +
+                        ".");
+    }
     std::optional<long long> cents = ParseCents(Value(record, kAmount));
     if (!cents || *cents != CentsOf(debit.amount))
         Problem(record.line, kAmount,
@@ -397,7 +448,16 @@ void TableReader::ReadRow(const Record& record)
 
 std::vector<MandateDataProblem> TableReader::Apply(const std::string& text, std::vector<int>* lineOfDebit)
 {
+    if (!IsValidUtf8(text)) {
+        problems_.push_back({0, 0, "",
+                             "Die Tabelle ist nicht UTF-8-kodiert (vermutlich Windows-1252/ANSI, wie manche "
+                             "Tabellenkalkulation sie speichert). Bitte speichern Sie sie als CSV in UTF-8."});
+        return problems_;
+    }
     std::vector<Record> records = SplitRecords(text);
+    for (std::size_t i = 1; i < records.size(); ++i)
+        for (std::string& cell : records[i].cells)
+            cell = Unmarked(cell);
     if (records.empty()) {
         problems_.push_back({0, 0, "", "Die Tabelle ist leer."});
         return problems_;
@@ -446,10 +506,14 @@ std::string MandateDataProblem::Text() const
     return where.empty() ? message : where + ": " + message;
 }
 
-std::string WriteMandateDataTable(const std::vector<CSepaTrans*>& transactions)
+std::string WriteMandateDataTable(const std::vector<CSepaTrans*>& transactions,
+                                  const std::vector<DebtorAccount>* accounts)
 {
+    if (accounts != nullptr && accounts->size() != transactions.size())
+        accounts = nullptr;
+    const std::size_t columns = accounts != nullptr ? kColumnCount : kDebtorBankCode;
     std::string text;
-    for (std::size_t column = 0; column < kTitles.size(); ++column)
+    for (std::size_t column = 0; column < columns; ++column)
         text += std::string(column == 0 ? "" : ";") + kTitles[column];
     text += "\n";
     for (std::size_t i = 0; i < transactions.size(); ++i) {
@@ -472,9 +536,11 @@ std::string WriteMandateDataTable(const std::vector<CSepaTrans*>& transactions)
             amendment.oldCreditorId,
             amendment.oldCreditorName,
             amendment.oldDebtorIban,
-            amendment.debtorAgentChanged != 0 ? "ja" : ""};
-        for (std::size_t column = 0; column < cells.size(); ++column)
-            text += (column == 0 ? "" : ";") + Cell(Cp1252ToUtf8(Trimmed(cells[column])));
+            amendment.debtorAgentChanged != 0 ? "ja" : "",
+            accounts != nullptr ? (*accounts)[i].bankCode : "",
+            accounts != nullptr ? (*accounts)[i].account : ""};
+        for (std::size_t column = 0; column < columns; ++column)
+            text += (column == 0 ? "" : ";") + Cell(Marked(Cp1252ToUtf8(Trimmed(cells[column]))));
         text += "\n";
     }
     return text;
@@ -482,9 +548,10 @@ std::string WriteMandateDataTable(const std::vector<CSepaTrans*>& transactions)
 
 std::vector<MandateDataProblem> ApplyMandateDataTable(const std::string& text,
                                                       const std::vector<CSepaTrans*>& transactions,
-                                                      const MandateDataLimits& limits, std::vector<int>* lineOfDebit)
+                                                      const MandateDataLimits& limits, std::vector<int>* lineOfDebit,
+                                                      const std::vector<DebtorAccount>* accounts)
 {
-    TableReader reader(transactions, limits);
+    TableReader reader(transactions, limits, accounts);
     return reader.Apply(text, lineOfDebit);
 }
 

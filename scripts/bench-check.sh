@@ -11,6 +11,7 @@ build="${BUILD_DIR:-build-release}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config" ORBELIN_COMMON_APPDATA="$work/common" ORBELIN_SETTINGS_DIR="$work/settings"
+mkdir -p "$ORBELIN_SETTINGS_DIR"
 mkdir -p "$work/settings" "$work/credit" "$work/debit"
 "$build/bench/bench_convert" --write-inputs "$work/in" > /dev/null
 cli="$build/src/orbelin-cli"

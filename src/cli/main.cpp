@@ -10,6 +10,7 @@
 #include "cli/CliCommand.h"
 #include "cli/UsageMessages.h"
 #include "settings/SettingsLocation.h"
+#include "ui/CHvException.h"
 
 namespace {
 
@@ -82,6 +83,8 @@ int main(int argc, char** argv)
     // Whatever escapes a command ends as a message and exit code 1, never as an abort.
     try {
         return WithOutputChecked(Run(argc, argv));
+    } catch (const CHvException& error) {
+        PrintMessage(error.GetMessage());
     } catch (const std::bad_alloc&) {
         PrintMessage("Nicht genügend Arbeitsspeicher; der Vorgang wurde abgebrochen.");
     } catch (const std::exception& error) {

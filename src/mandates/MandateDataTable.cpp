@@ -28,6 +28,8 @@ const std::array<const char*, kColumnCount> kTitles = {
 const char* const kSequenceCodes[] = {"OOFF", "FRST", "RCUR", "FNAL"};
 const char* const kSequenceWords[] = {"einmalig", "erstmalig", "wiederkehrend", "letztmalig"};
 constexpr std::size_t kMaxTextLength = 35;
+// A list of faults longer than this is read by nobody; the rest is only counted.
+constexpr std::size_t kProblemsKept = 50;
 
 // Spreadsheets evaluate a cell that begins with one of these; an apostrophe first keeps it text.
 // A value that begins with the apostrophe of such a mark gets one more, so reading back removes
@@ -223,6 +225,8 @@ private:
     bool ReadTitles(const Record& titles);
     void ReadRow(const Record& record);
     void Problem(int line, int column, const std::string& message);
+    void Add(MandateDataProblem problem);
+    std::vector<MandateDataProblem> Problems();
     const std::string& Value(const Record& record, Column column) const { return record.cells[where_[column]]; }
     bool Has(Column column) const { return where_[column] >= 0; }
     DateTime OnDay(const DateTime& date) const;
@@ -234,10 +238,28 @@ private:
     const std::vector<DebtorAccount>* accounts_;   // null: the input's accounts are not known
     std::array<int, kColumnCount> where_{};
     std::vector<MandateDataProblem> problems_;
+    std::size_t problemsLeftOut_ = 0;
     std::vector<RowValues> rows_;
     std::vector<int> lines_;
     std::map<long long, DateTime> dayMoments_;
 };
+
+void TableReader::Add(MandateDataProblem problem)
+{
+    if (problems_.size() < kProblemsKept)
+        problems_.push_back(std::move(problem));
+    else
+        ++problemsLeftOut_;
+}
+
+// The faults kept, and a last line counting those left out.
+std::vector<MandateDataProblem> TableReader::Problems()
+{
+    if (problemsLeftOut_ > 0)
+        problems_.push_back({0, 0, "", "… und " + std::to_string(problemsLeftOut_) + " weitere Fehler."});
+    problemsLeftOut_ = 0;
+    return std::move(problems_);
+}
 
 void TableReader::Problem(int line, int column, const std::string& message)
 {
@@ -248,7 +270,7 @@ void TableReader::Problem(int line, int column, const std::string& message)
         problem.column = where_[column] + 1;
         problem.title = kTitles[column];
     }
-    problems_.push_back(problem);
+    Add(problem);
 }
 
 DateTime TableReader::OnDay(const DateTime& date) const
@@ -273,21 +295,21 @@ bool TableReader::ReadTitles(const Record& titles)
         else
             where_[found] = static_cast<int>(i);
         if (!problem.message.empty())
-            problems_.push_back(problem);
+            Add(problem);
     }
     for (Column required : {kNumber, kName, kAmount})
         if (!Has(required))
-            problems_.push_back({titles.line, 0, "",
-                                 std::string("Die Spalte \"") + kTitles[required] + "\" fehlt in der Tabelle."});
+            Add({titles.line, 0, "",
+                 std::string("Die Spalte \"") + kTitles[required] + "\" fehlt in der Tabelle."});
     // Names and amounts repeat from one month's input to the next; only the account of the input
     // tells that a row's IBAN was made for this debtor.
     const bool changesAccounts = Has(kBic) || Has(kIban) || Has(kOldIban) || Has(kOtherBank);
     if (accounts_ != nullptr && changesAccounts && (!Has(kDebtorBankCode) || !Has(kDebtorAccount)))
-        problems_.push_back({titles.line, 0, "",
-                             "Der Tabelle fehlen die Spalten \"BLZ\" und \"Kontonummer\" der Eingabedatei; so lässt "
-                             "sich nicht prüfen, ob BIC und IBAN zu den Zahlungspflichtigen dieser Eingabe gehören. "
-                             "Bitte exportieren Sie die Tabelle neu (--export-mandate-data) oder lassen Sie die "
-                             "Spalten BIC, IBAN, Alte IBAN und Anderes Institut weg."});
+        Add({titles.line, 0, "",
+             "Der Tabelle fehlen die Spalten \"BLZ\" und \"Kontonummer\" der Eingabedatei; so lässt "
+             "sich nicht prüfen, ob BIC und IBAN zu den Zahlungspflichtigen dieser Eingabe gehören. "
+             "Bitte exportieren Sie die Tabelle neu (--export-mandate-data) oder lassen Sie die "
+             "Spalten BIC, IBAN, Alte IBAN und Anderes Institut weg."});
     return problems_.empty();
 }
 
@@ -449,33 +471,33 @@ void TableReader::ReadRow(const Record& record)
 std::vector<MandateDataProblem> TableReader::Apply(const std::string& text, std::vector<int>* lineOfDebit)
 {
     if (!IsValidUtf8(text)) {
-        problems_.push_back({0, 0, "",
-                             "Die Tabelle ist nicht UTF-8-kodiert (vermutlich Windows-1252/ANSI, wie manche "
-                             "Tabellenkalkulation sie speichert). Bitte speichern Sie sie als CSV in UTF-8."});
-        return problems_;
+        Add({0, 0, "",
+             "Die Tabelle ist nicht UTF-8-kodiert (vermutlich Windows-1252/ANSI, wie manche "
+             "Tabellenkalkulation sie speichert). Bitte speichern Sie sie als CSV in UTF-8."});
+        return Problems();
     }
     std::vector<Record> records = SplitRecords(text);
     for (std::size_t i = 1; i < records.size(); ++i)
         for (std::string& cell : records[i].cells)
             cell = Unmarked(cell);
     if (records.empty()) {
-        problems_.push_back({0, 0, "", "Die Tabelle ist leer."});
-        return problems_;
+        Add({0, 0, "", "Die Tabelle ist leer."});
+        return Problems();
     }
     if (!ReadTitles(records.front()))
-        return problems_;
+        return Problems();
     lines_.assign(transactions_.size(), 0);
     for (std::size_t i = 1; i < records.size(); ++i)
         ReadRow(records[i]);
     for (std::size_t i = 0; i < lines_.size(); ++i)
         if (lines_[i] == 0)
-            problems_.push_back({0, 0, "",
-                                 "Die Tabelle passt nicht zur Eingabedatei: es fehlt die Zeile der Lastschrift Nr. " +
-                                     std::to_string(i + 1) + " (" + Cp1252ToUtf8(transactions_[i]->name) + ")."});
+            Add({0, 0, "",
+                 "Die Tabelle passt nicht zur Eingabedatei: es fehlt die Zeile der Lastschrift Nr. " +
+                 std::to_string(i + 1) + " (" + Cp1252ToUtf8(transactions_[i]->name) + ")."});
     if (lineOfDebit != nullptr)
         *lineOfDebit = lines_;
     if (!problems_.empty())
-        return problems_;
+        return Problems();
     for (RowValues& row : rows_) {
         CSepaTrans& debit = *row.transaction;
         debit.bic = row.bic;
@@ -491,7 +513,7 @@ std::vector<MandateDataProblem> TableReader::Apply(const std::string& text, std:
             data.Amendment() = {row.oldReference, row.oldCreditorName, row.oldCreditorId, row.oldIban, row.otherBank};
         SettleCompleteness(debit);
     }
-    return problems_;
+    return Problems();
 }
 
 }  // namespace

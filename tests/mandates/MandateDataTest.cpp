@@ -343,6 +343,33 @@ TEST_F(MandateTable, TableInAnotherEncodingIsNamedSo)
                                   "Tabellenkalkulation sie speichert). Bitte speichern Sie sie als CSV in UTF-8.");
 }
 
+// However large the table, the list of faults stays readable: 50, then a count of the rest.
+TEST_F(MandateTable, LongListsOfFaultsEndWithACount)
+{
+    struct Case {
+        int badRows;
+        std::size_t listed;
+        const char* last;
+    };
+    const Case kCases[] = {
+        {47, 50, "Die Tabelle passt nicht zur Eingabedatei: es fehlt die Zeile der Lastschrift Nr. 3 (Groß, Erika)."},
+        {48, 51, "… und 1 weitere Fehler."},
+        {100000, 51, "… und 99953 weitere Fehler."},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.badRows);
+        std::string text = "Nr;Zahlungspflichtiger;Betrag\n";
+        for (int i = 0; i < c.badRows; ++i)
+            text += std::to_string(100 + i) + ";X;1,00\n";
+        const std::vector<MandateDataProblem> problems = Apply(text);
+        ASSERT_EQ(problems.size(), c.listed);
+        EXPECT_EQ(problems.front().Text(),
+                  "Zeile 2, Spalte 1 (Nr): Die Tabelle passt nicht zur Eingabedatei: eine Lastschrift Nr. 100 gibt es "
+                  "nicht (1 bis 3).");
+        EXPECT_EQ(problems.back().Text(), c.last);
+    }
+}
+
 TEST(BulkMandateChange, ChecksAndApplication)
 {
     BulkMandateChange none;

@@ -143,7 +143,7 @@ bool ReadInputFile(const std::string& path, std::uint64_t maxBytes, std::string&
         message = path + " ist keine gewöhnliche Datei (etwa eine Pipe oder ein Gerät).";
         ok = false;
     } else if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
-        message = "Die Datei " + path + " ist mit " + std::to_string(static_cast<std::uint64_t>(info.st_size) >> 20) +
+        message = "Die Datei " + path + " ist mit " + std::to_string((static_cast<std::uint64_t>(info.st_size) + (1u << 20) - 1) >> 20) +
                   " MiB zu groß (höchstens " + std::to_string(maxBytes >> 20) + " MiB).";
         ok = false;
     }

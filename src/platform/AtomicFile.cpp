@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -99,6 +100,8 @@ long TemporaryFileOwner(const std::string& name)
     return std::strtol(pid.c_str(), nullptr, 10);
 }
 
+constexpr std::time_t kStaleAfterSeconds = 60;
+
 bool ProcessAlive(long pid)
 {
     return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
@@ -131,8 +134,11 @@ int RemoveStaleTemporaryFiles(const std::string& folder)
             continue;
         struct stat info {};
         const std::string path = folder + "/" + name;
-        // Only plain files: a link or folder of that name is nobody's half-written file.
-        if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && unlink(path.c_str()) == 0)
+        // Only plain files: a link or folder of that name is nobody's half-written file. A shared
+        // folder may hold the file of a writer on another computer whose process id means nothing
+        // here; that one is written within seconds, so only files untouched for a while go.
+        if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            info.st_mtime < std::time(nullptr) - kStaleAfterSeconds && unlink(path.c_str()) == 0)
             ++removed;
     }
     closedir(directory);

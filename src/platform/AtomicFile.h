@@ -15,7 +15,8 @@ bool ReplaceFileContent(const std::string& path, const std::string& content);
 bool WriteNewFileContent(const std::string& path, const std::string& content, bool& existed);
 
 // Removes the temporary files ".NAME.tmpPID.N" that writers of this process's kind left in
-// folder when they were killed before renaming them: only those of processes no longer alive.
+// folder when they were killed before renaming them: only those of processes no longer alive,
+// untouched for a minute.
 // Returns how many were removed. Every writer above calls it for its folder.
 int RemoveStaleTemporaryFiles(const std::string& folder);
 

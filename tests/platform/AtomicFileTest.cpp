@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -48,9 +49,13 @@ TEST(AtomicFile, NextWriterRemovesTemporaryFilesOfDeadProcesses)
         {".tmp" + dead + ".0", false},
         {".Orbelin.INI.bak", false},
     };
-    for (const Case& c : kCases)
+    const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const Case& c : kCases) {
         dir.Write(c.name, "half written");
+        fs::last_write_time(dir.File(c.name), anHourAgo);
+    }
     fs::create_directory(dir.File(".folder.tmp" + dead + ".0"));   // a folder is nobody's temporary file
+    dir.Write(".Orbelin.INI.tmp" + dead + ".99", "written just now");   // perhaps by another computer
 
     ASSERT_TRUE(ReplaceFileContent(dir.File("Orbelin.INI"), "[SETTINGS]\n"));
     for (const Case& c : kCases) {
@@ -58,9 +63,11 @@ TEST(AtomicFile, NextWriterRemovesTemporaryFilesOfDeadProcesses)
         EXPECT_EQ(fs::exists(dir.File(c.name)), !c.removed);
     }
     EXPECT_TRUE(fs::is_directory(dir.File(".folder.tmp" + dead + ".0")));
+    EXPECT_TRUE(fs::exists(dir.File(".Orbelin.INI.tmp" + dead + ".99")));
     EXPECT_EQ(ReadFileText(dir.File("Orbelin.INI")), "[SETTINGS]\n");
 
     dir.Write(".table.csv.tmp" + dead + ".0", "half written");
+    fs::last_write_time(dir.File(".table.csv.tmp" + dead + ".0"), anHourAgo);
     bool existed = true;
     ASSERT_TRUE(WriteNewFileContent(dir.File("table.csv"), "Nr\n", existed));
     EXPECT_FALSE(existed);

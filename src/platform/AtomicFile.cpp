@@ -111,7 +111,7 @@ bool ProcessAlive(long pid)
 int CreateTemporary(const std::string& path, std::string& tempPath)
 {
     static std::atomic<unsigned> counter{0};
-    RemoveStaleTemporaryFiles(FolderOf(path));
+    RemoveStaleReplacementFiles(FolderOf(path));
     tempPath = FolderOf(path) + "/." + BaseName(path) + ".tmp" + std::to_string(getpid()) + "." +
                std::to_string(counter++);
     // 0666 lets the umask decide for a new file, like any other file the user creates.
@@ -120,7 +120,7 @@ int CreateTemporary(const std::string& path, std::string& tempPath)
 
 }  // namespace
 
-int RemoveStaleTemporaryFiles(const std::string& folder)
+int RemoveStaleReplacementFiles(const std::string& folder)
 {
     DIR* directory = opendir(folder.c_str());
     if (directory == nullptr)

@@ -18,7 +18,7 @@ bool WriteNewFileContent(const std::string& path, const std::string& content, bo
 // folder when they were killed before renaming them: only those of processes no longer alive,
 // untouched for a minute.
 // Returns how many were removed. Every writer above calls it for its folder.
-int RemoveStaleTemporaryFiles(const std::string& folder);
+int RemoveStaleReplacementFiles(const std::string& folder);
 
 // Reads a file that may legitimately be missing. Returns false only when the file exists but
 // could not be read; a missing file gives true and empty content with exists = false.

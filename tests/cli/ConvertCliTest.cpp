@@ -496,6 +496,17 @@ TEST_F(ConvertCli, MandateDataExportedEditedAndReadBack)
     CliResult forced = convert({"--export-mandate-data", dir.File("table.csv"), "--force"});
     EXPECT_EQ(forced.exitCode, 0) << forced.err;
     EXPECT_EQ(ReadFileText(dir.File("table.csv")), table);
+
+    // A table of 100 MiB is refused before it is read (a sparse file: nothing to write).
+    dir.Write("huge.csv", "");
+    std::filesystem::resize_file(dir.File("huge.csv"), 100u << 20);
+    CliResult huge = convert({"--mandate-data", dir.File("huge.csv"), "--json"});
+    EXPECT_EQ(huge.exitCode, 1);
+    EXPECT_NE(huge.out.find("Die Mandatsdaten-Tabelle wurde nicht übernommen: Die Datei " + dir.File("huge.csv") +
+                            " ist mit 100 MiB zu groß (höchstens 64 MiB)."),
+              std::string::npos)
+        << huge.out;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.File("out")));
 }
 
 TEST_F(ConvertCli, SequenceAndDueDateForTheWholeRun)

@@ -38,7 +38,7 @@ DateTime HeaderDate(std::string_view line)
 constexpr std::size_t kPlausiblePercent = 90;
 
 // Bytes of UTF-8 where the Bundesbank's file has single ISO-8859-1 bytes: an "ö" of two bytes
-// makes a record one character too long.
+// makes a record one character too long. Such a file is named so when it reads back as sound.
 bool HasUtf8Sequences(std::string_view text)
 {
     return IsValidUtf8(text) &&
@@ -138,7 +138,9 @@ bool ImportBankData(const std::string& sourcePath, const DateTime& validUntil, c
     }
     std::vector<BankDataEntry> entries;
     if (!ReadBankDataRecords(content, entries, message)) {
-        if (HasUtf8Sequences(content))
+        std::vector<BankDataEntry> decoded;
+        std::string ignored;
+        if (HasUtf8Sequences(content) && ReadBankDataRecords(Utf8ToCp1252(content), decoded, ignored))
             message = sourcePath + " ist UTF-8-kodiert; die Bankleitzahlendatei der Bundesbank ist ISO-8859-1 "
                                    "(Latin-1) mit 174 Zeichen je Satz. Bitte verwenden Sie die Datei, wie die "
                                    "Bundesbank sie ausliefert. (" + message + ")";

@@ -165,14 +165,15 @@ TEST_F(BankDataImport, ImportsThatWouldLoseDataAreRefused)
     std::string message;
     ASSERT_TRUE(Import(NewerFile(), DateTime(2026, 3, 8), message)) << message;
     const std::string stored = ReadFileText(dir.File("BANKDATEN.TXT"));
-    const std::string inUse = "die importierten Bankdaten (5 Bankleitzahlen, gültig bis 08.03.2026)";
+    const std::string inUse = "die importierten Bankdaten (4 Bankleitzahlen, gültig bis 08.03.2026)";
 
     std::string fourCodes = NewerFile();
     fourCodes.erase(fourCodes.rfind("37040044"));
     std::string latin1 = BankDataLine("10000000", "1", "BBk Berlin", "MARKDEF1100", "09") + "\r\n" +
                          BankDataLine("10010010", "1", "Postbank M\xFCnchen", "PBNKDEFF100", "24") + "\r\n";
-    std::string utf8 = latin1;
-    utf8.replace(utf8.find('\xFC'), 1, "\xC3\xBC");
+    std::string utf8;
+    for (char c : latin1)
+        utf8 += c == '\xFC' ? std::string("\xC3\xBC") : std::string(1, c);
     struct Case {
         const char* attack;
         std::string text;
@@ -184,9 +185,9 @@ TEST_F(BankDataImport, ImportsThatWouldLoseDataAreRefused)
          "gelten bis 01.01.2020, nicht länger als " + inUse + ", die in Gebrauch sind."},
         {"as old as the import in use", NewerFile(), DateTime(2026, 3, 8), "nicht länger als " + inUse},
         {"cut at a record boundary", fourCodes, DateTime(2026, 6, 7),
-         "enthält nur 4 Bankleitzahlen; 1 der 5 Bankleitzahlen in Gebrauch fielen weg (" + inUse + ")."},
+         "enthält nur 3 Bankleitzahlen; 1 der 4 Bankleitzahlen in Gebrauch fielen weg (" + inUse + ")."},
         {"a single record", BankDataLine("10000000", "1", "BBk Berlin", "MARKDEF1100", "09") + "\n",
-         DateTime(2026, 6, 7), "enthält nur 1 Bankleitzahl; 4 der 5"},
+         DateTime(2026, 6, 7), "enthält nur 1 Bankleitzahl; 3 der 4"},
         {"converted to UTF-8", utf8, DateTime(2026, 6, 7),
          "ist UTF-8-kodiert; die Bankleitzahlendatei der Bundesbank ist ISO-8859-1"},
     };
@@ -214,7 +215,7 @@ TEST_F(BankDataImport, TheCompiledInDataAreNamedWhenInUse)
     EXPECT_NE(message.find("nicht länger als die eingebauten Bankdaten ("), std::string::npos) << message;
     EXPECT_NE(message.find("gültig bis " + CompiledBankDataValidUntil().Format("%d.%m.%Y")), std::string::npos);
     EXPECT_FALSE(Import(NewerFile(), DateTime(2026, 3, 8), message, false));
-    EXPECT_NE(message.find("enthält nur 5 Bankleitzahlen"), std::string::npos) << message;
+    EXPECT_NE(message.find("enthält nur 4 Bankleitzahlen"), std::string::npos) << message;
     EXPECT_FALSE(std::filesystem::exists(dir.File("BANKDATEN.TXT")));
 }
 

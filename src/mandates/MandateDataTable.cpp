@@ -117,48 +117,59 @@ struct Record {
     std::vector<std::string> cells;
 };
 
-// Semicolon-separated records; a quoted cell may hold ';', line breaks and doubled quotes.
-std::vector<Record> SplitRecords(const std::string& text)
-{
-    std::vector<Record> records;
-    std::size_t i = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    int line = 1;
-    while (i < text.size()) {
-        Record record;
-        record.line = line;
-        std::string cell;
-        bool quoted = false;
-        bool endOfRecord = false;
-        while (i < text.size() && !endOfRecord) {
-            const char c = text[i++];
-            if (quoted) {
-                if (c == '"' && i < text.size() && text[i] == '"') {
-                    cell += '"';
-                    ++i;
+// Semicolon-separated records, one at a time so that a large table is never held twice; a
+// quoted cell may hold ';', line breaks and doubled quotes. Blank lines are passed over.
+class RecordSplitter {
+public:
+    explicit RecordSplitter(const std::string& text)
+        : text_(text), i_(text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0)
+    {
+    }
+
+    bool Next(Record& record)
+    {
+        while (i_ < text_.size()) {
+            record.line = line_;
+            record.cells.clear();
+            std::string cell;
+            bool quoted = false;
+            bool endOfRecord = false;
+            while (i_ < text_.size() && !endOfRecord) {
+                const char c = text_[i_++];
+                if (quoted) {
+                    if (c == '"' && i_ < text_.size() && text_[i_] == '"') {
+                        cell += '"';
+                        ++i_;
+                    } else if (c == '"') {
+                        quoted = false;
+                    } else {
+                        line_ += c == '\n' ? 1 : 0;
+                        cell += c;
+                    }
                 } else if (c == '"') {
-                    quoted = false;
-                } else {
-                    line += c == '\n' ? 1 : 0;
+                    quoted = true;
+                } else if (c == ';') {
+                    record.cells.push_back(Trimmed(cell));
+                    cell.clear();
+                } else if (c == '\n') {
+                    ++line_;
+                    endOfRecord = true;
+                } else if (c != '\r') {
                     cell += c;
                 }
-            } else if (c == '"') {
-                quoted = true;
-            } else if (c == ';') {
-                record.cells.push_back(Trimmed(cell));
-                cell.clear();
-            } else if (c == '\n') {
-                ++line;
-                endOfRecord = true;
-            } else if (c != '\r') {
-                cell += c;
             }
+            record.cells.push_back(Trimmed(cell));
+            if (record.cells.size() > 1 || !record.cells[0].empty())
+                return true;
         }
-        record.cells.push_back(Trimmed(cell));
-        if (record.cells.size() > 1 || !record.cells[0].empty())
-            records.push_back(std::move(record));
+        return false;
     }
-    return records;
-}
+
+private:
+    const std::string& text_;
+    std::size_t i_;
+    int line_ = 1;
+};
 
 std::optional<long long> ParseCents(std::string text)
 {
@@ -476,19 +487,20 @@ std::vector<MandateDataProblem> TableReader::Apply(const std::string& text, std:
              "Tabellenkalkulation sie speichert). Bitte speichern Sie sie als CSV in UTF-8."});
         return Problems();
     }
-    std::vector<Record> records = SplitRecords(text);
-    for (std::size_t i = 1; i < records.size(); ++i)
-        for (std::string& cell : records[i].cells)
-            cell = Unmarked(cell);
-    if (records.empty()) {
+    RecordSplitter splitter(text);
+    Record record;
+    if (!splitter.Next(record)) {
         Add({0, 0, "", "Die Tabelle ist leer."});
         return Problems();
     }
-    if (!ReadTitles(records.front()))
+    if (!ReadTitles(record))
         return Problems();
     lines_.assign(transactions_.size(), 0);
-    for (std::size_t i = 1; i < records.size(); ++i)
-        ReadRow(records[i]);
+    while (splitter.Next(record)) {
+        for (std::string& cell : record.cells)
+            cell = Unmarked(cell);
+        ReadRow(record);
+    }
     for (std::size_t i = 0; i < lines_.size(); ++i)
         if (lines_[i] == 0)
             Add({0, 0, "",

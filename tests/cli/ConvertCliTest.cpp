@@ -497,6 +497,24 @@ TEST_F(ConvertCli, MandateDataExportedEditedAndReadBack)
     EXPECT_EQ(forced.exitCode, 0) << forced.err;
     EXPECT_EQ(ReadFileText(dir.File("table.csv")), table);
 
+    // A long list of faults stops after 50, in text and in JSON.
+    std::string manyBad = "Nr;Zahlungspflichtiger;Betrag\n";
+    for (int i = 0; i < 100; ++i)
+        manyBad += "100;X;1,00\n";
+    Input("bad.csv", manyBad);
+    CliResult listedText = convert({"--mandate-data", dir.File("bad.csv")});
+    EXPECT_EQ(listedText.exitCode, 1);
+    std::size_t rowFaults = 0;
+    for (std::size_t at = 0; (at = listedText.err.find("\n Zeile ", at)) != std::string::npos; ++at)
+        ++rowFaults;
+    EXPECT_EQ(rowFaults, 50u) << listedText.err;
+    EXPECT_NE(listedText.err.find("\n … und 55 weitere Fehler.\n"), std::string::npos) << listedText.err;
+    CliResult listedJson = convert({"--mandate-data", dir.File("bad.csv"), "--json"});
+    EXPECT_EQ(listedJson.exitCode, 1);
+    const nlohmann::json listed = nlohmann::json::parse(listedJson.out);
+    ASSERT_EQ(listed["messages"].size(), 52u);
+    EXPECT_EQ(listed["messages"][51], " … und 55 weitere Fehler.");
+
     // A table of 100 MiB is refused before it is read (a sparse file: nothing to write).
     dir.Write("huge.csv", "");
     std::filesystem::resize_file(dir.File("huge.csv"), 100u << 20);

@@ -9,6 +9,7 @@ lines="${LINES_COUNT:-1000000}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config" ORBELIN_COMMON_APPDATA="$work/common" ORBELIN_SETTINGS_DIR="$work/settings"
+mkdir -p "$ORBELIN_SETTINGS_DIR"
 mkdir -p "$work/settings"
 "$build/bench/bench_iban" --write-lines "$work/in.txt" "$lines"
 for run in 1 2 3; do

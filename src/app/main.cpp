@@ -8,8 +8,10 @@
 
 #include "app/CKestrumApp.h"
 #include "app/Prompter.h"
+#include "app/QtText.h"
 #include "app/Resources.h"
 #include "platform/Allocator.h"
+#include "ui/CHvException.h"
 
 int main(int argc, char** argv)
 {
@@ -50,6 +52,13 @@ int main(int argc, char** argv)
 
     CQtPrompter prompter;
     CKestrumApp app(prompter, clock);
-    app.Run();
+    try {
+        app.Run();
+    } catch (const CHvException& error) {
+        // A settings folder named by ORBELIN_SETTINGS_DIR that does not exist, for one: said, not
+        // worked around with defaults.
+        prompter.Message(nullptr, ToQt(error.GetMessage()), Buttons::Ok);
+        return 1;
+    }
     return 0;
 }

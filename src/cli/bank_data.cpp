@@ -18,6 +18,7 @@ struct BankDataArguments {
     std::string validUntil;
     std::string settings;
     bool json = false;
+    bool force = false;
 };
 
 // Exactly JJJJ-MM-TT; an invalid date otherwise.
@@ -41,7 +42,7 @@ int Import(const BankDataArguments& arguments)
     const std::string settings = BankSettingsPath(arguments.settings);
     std::string message;
     std::size_t entries = 0;
-    if (!ImportBankData(arguments.file, validUntil, settings, message, entries)) {
+    if (!ImportBankData(arguments.file, validUntil, settings, message, entries, arguments.force)) {
         PrintMessage(message);
         return kExitFailed;
     }
@@ -49,7 +50,8 @@ int Import(const BankDataArguments& arguments)
                  ", gültig bis " + validUntil.Format("%d.%m.%Y") + ".");
     if (!(validUntil > CompiledBankDataValidUntil()))
         PrintMessage("Hinweis: Die eingebauten Bankdaten gelten bis " + CompiledBankDataValidUntil().Format("%d.%m.%Y") +
-                     "; verwendet werden nur Bankdaten, die länger gelten. Es bleiben die eingebauten in Gebrauch.");
+                     "; verwendet werden nur importierte Bankdaten, die länger gelten. In Gebrauch sind " +
+                     BankDataInUseBeside(settings).Text() + ".");
     return kExitOk;
 }
 
@@ -115,6 +117,9 @@ const bool registered = CliCommands::Add([](CLI::App& app, int& exitCode) {
     import->add_option("FILE", arguments->file, "Bankleitzahlendatei der Bundesbank (blz_*.txt)")->required();
     import->add_option("--valid-until", arguments->validUntil, "letzter Gültigkeitstag der Datei: JJJJ-MM-TT")
         ->required();
+    import->add_flag("--force", arguments->force,
+                     "auch Bankdaten speichern, die nicht länger gelten oder weit weniger Bankleitzahlen enthalten "
+                     "als die in Gebrauch");
     import->callback([arguments, &exitCode] { exitCode = Import(*arguments); });
 
     CLI::App* status = command->add_subcommand("status", "Zeigt, welche Bankdaten in Gebrauch sind und bis wann sie gelten.");

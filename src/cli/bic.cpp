@@ -61,8 +61,9 @@ int Get(const BicOptions& options, const std::string& settingsPath)
         PrintJson(nlohmann::json{{"bankCode", options.bankCode}, {"bic", Cp1252ToUtf8(view.storedBic)},
                                     {"directoryBic", view.directoryBic}});
     else
-        std::cout << "BIC: " << Cp1252ToUtf8(view.storedBic) << "\n"
-                  << "hinterlegte BIC: " << view.directoryBic << std::endl;
+        std::cout << "Hinterlegte BIC: " << (view.storedBic.empty() ? "(keine)" : Cp1252ToUtf8(view.storedBic))
+                  << "\nBIC aus dem Bankverzeichnis: " << (view.directoryBic.empty() ? "(keine)" : view.directoryBic)
+                  << std::endl;
     return kExitOk;
 }
 

@@ -12,6 +12,7 @@
 #include "bank/CheckAccount.h"
 #include "cli/CliCommand.h"
 #include "cli/JsonOutput.h"
+#include "cli/StdinLines.h"
 #include "platform/TextEncoding.h"
 
 namespace {
@@ -116,7 +117,15 @@ int RunStdin(const Options& options)
         PrintMessage("--stdin liest BLZ und Kontonummer zeilenweise; BLZ, KONTO und --json entfallen dabei.");
         return kExitUsage;
     }
-    for (std::string line; std::getline(std::cin, line);) {
+    StdinLines lines;
+    std::string_view text;
+    bool tooLong = false;
+    while (lines.Next(text, tooLong)) {
+        if (tooLong) {
+            std::cout << "\t\tFehler\t\tZeile länger als " << StdinLines::kMaxLineLength << " Zeichen\n";
+            continue;
+        }
+        std::string line(text);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         std::cout << CheckLine(line, options.method) << "\n";

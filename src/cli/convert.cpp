@@ -9,6 +9,7 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -61,7 +62,11 @@ struct ConvertArguments {
     bool json = false;
     bool quiet = false;
     bool check = false;
+    bool force = false;   // --export-mandate-data may replace a file that is no input of the run
 };
+
+// A mandate table larger than this is no table of a run a person edits (about 300,000 debits).
+constexpr std::uint64_t kMaxMandateTableBytes = 64ull << 20;
 
 // A bar on the terminal for long phases; nothing when stderr is no terminal.
 class CTerminalProgress : public IProgress {
@@ -105,6 +110,39 @@ private:
     std::int64_t upper_ = 0;
     int shownPercent_ = -1;
 };
+
+std::string ExistingExportText(const std::string& path)
+{
+    return "Die Datei " + path + " gibt es schon; sie wird nicht ersetzt. Bitte wählen Sie einen anderen Namen "
+           "(oder ersetzen Sie sie mit --force).";
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    struct stat first {}, second {};
+    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+// Why the table may not be written where --export-mandate-data says; empty when it may. No
+// export replaces a file unasked, and none ever replaces what the same run reads.
+std::string ExportRefusal(const ConvertArguments& arguments)
+{
+    const std::string& target = arguments.exportMandateData;
+    struct stat info {};
+    if (lstat(target.c_str(), &info) != 0)
+        return "";
+    std::vector<std::string> inputs = arguments.files;
+    inputs.push_back(arguments.mandateFile);
+    inputs.push_back(arguments.mandateData);
+    for (const std::string& input : inputs)
+        if (!input.empty() && SameFile(target, input))
+            return "Die Mandatsdaten-Tabelle würde die Eingabedatei " + input + " dieses Laufs ersetzen; bitte "
+                   "wählen Sie einen anderen Namen.";
+    if (!S_ISREG(info.st_mode))
+        return target + " ist keine gewöhnliche Datei; die Mandatsdaten-Tabelle wird dort nicht geschrieben.";
+    return arguments.force ? "" : ExistingExportText(target);
+}
 
 // A bank code without a BIC and the holders of its accounts in the input.
 struct MissingBic {
@@ -162,14 +200,14 @@ public:
         }
         std::vector<int> lineOfDebit;
         if (!tableIn.empty()) {
-            std::string text;
-            if (!ReadWholeFile(tableIn, text)) {
-                Tell("Die Mandatsdaten-Tabelle " + tableIn + " konnte nicht gelesen werden.");
+            std::string text, reason;
+            if (!ReadInputFile(tableIn, kMaxMandateTableBytes, text, reason)) {
+                Tell("Die Mandatsdaten-Tabelle wurde nicht übernommen: " + reason);
                 return false;
             }
             MandateDataLimits limits{now, request.firstDate, request.recurringDate};
             std::vector<MandateDataProblem> problems =
-                ApplyMandateDataTable(text, request.transactions, limits, &lineOfDebit);
+                ApplyMandateDataTable(text, request.transactions, limits, &lineOfDebit, &request.debtorAccounts);
             if (!problems.empty()) {
                 Tell("Die Mandatsdaten-Tabelle " + tableIn + " wurde nicht übernommen:");
                 for (const MandateDataProblem& problem : problems)
@@ -178,8 +216,11 @@ public:
             }
         }
         if (!tableOut.empty()) {
-            if (!ReplaceFileContent(tableOut, WriteMandateDataTable(request.transactions))) {
-                Tell("Die Mandatsdaten-Tabelle " + tableOut + " konnte nicht geschrieben werden.");
+            const std::string table = WriteMandateDataTable(request.transactions, &request.debtorAccounts);
+            bool existed = false;
+            if (replaceTable ? !ReplaceFileContent(tableOut, table) : !WriteNewFileContent(tableOut, table, existed)) {
+                Tell(existed ? ExistingExportText(tableOut)
+                             : "Die Mandatsdaten-Tabelle " + tableOut + " konnte nicht geschrieben werden.");
                 return false;
             }
             tableWritten = true;
@@ -255,6 +296,7 @@ public:
     BulkMandateChange defaults;   // --sequence, --due-date
     std::string tableIn;          // --mandate-data
     std::string tableOut;         // --export-mandate-data
+    bool replaceTable = false;    // --force
     bool reachedMandateData = false;
     bool tableWritten = false;
 
@@ -347,6 +389,15 @@ std::optional<DeliveryForm> DeliveryFormNamed(std::string_view name)
     return std::nullopt;
 }
 
+constexpr int kLatestYearOfRun = 9998;
+
+// Collection dates and message ids run a few days and seconds past the moment of the run: the
+// year must leave room for them within four digits.
+bool NowInRange(const DateTime& now)
+{
+    return now.Year() >= 1990 && now.Year() <= kLatestYearOfRun;
+}
+
 int UsageError(const std::string& text)
 {
     PrintMessage(text);
@@ -409,6 +460,9 @@ int RunConvert(const ConvertArguments& arguments)
         std::optional<DateTime> now = ParseNow(arguments.now);
         if (!now)
             return UsageError("--now erwartet einen Zeitpunkt der Form JJJJ-MM-TTTHH:MM:SS: " + arguments.now);
+        if (!NowInRange(*now))
+            return UsageError("--now liegt außerhalb des möglichen Bereichs (Jahre 1990 bis " +
+                              std::to_string(kLatestYearOfRun) + "): " + arguments.now);
         options.clock = [pinned = *now] { return pinned; };
     }
 
@@ -439,8 +493,19 @@ int RunConvert(const ConvertArguments& arguments)
     }
     if (!arguments.mandateData.empty() && !FileExists(arguments.mandateData))
         return UsageError("Datei nicht gefunden: " + arguments.mandateData);
+    if (!arguments.mandateData.empty() && !RegularFileExists(arguments.mandateData))
+        return UsageError("Keine gewöhnliche Datei (etwa ein Ordner, eine Pipe oder ein Gerät): " +
+                          arguments.mandateData);
+    if (!arguments.mandateFile.empty() && FileExists(arguments.mandateFile) &&
+        !RegularFileExists(arguments.mandateFile))
+        return UsageError("Keine gewöhnliche Datei (etwa ein Ordner, eine Pipe oder ein Gerät): " +
+                          arguments.mandateFile);
+    if (!arguments.exportMandateData.empty())
+        if (std::string refusal = ExportRefusal(arguments); !refusal.empty())
+            return UsageError(refusal);
     interaction.tableIn = arguments.mandateData;
     interaction.tableOut = arguments.exportMandateData;
+    interaction.replaceTable = arguments.force;
     for (const std::string& assignment : arguments.creditorIds) {
         std::size_t equals = assignment.rfind('=');
         if (equals == std::string::npos || equals == 0)
@@ -583,6 +648,8 @@ const bool registered = CliCommands::Add([](CLI::App& app, int& exitCode) {
     command->add_option("--export-mandate-data", arguments->exportMandateData,
                         "Mandatsdaten aller Lastschriften als Tabelle (CSV, ';') in diese Datei schreiben und ohne "
                         "SEPA-Dateien enden");
+    command->add_flag("--force", arguments->force,
+                      "--export-mandate-data darf eine vorhandene Datei ersetzen (nie eine Eingabe des Laufs)");
     command->add_option("--mandate-data", arguments->mandateData,
                         "bearbeitete Mandatsdaten-Tabelle übernehmen (Zeilen über die Spalte Nr zugeordnet)");
     command->add_option("--sequence", arguments->sequence,

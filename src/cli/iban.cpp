@@ -14,6 +14,7 @@
 #include "cli/BankCliSupport.h"
 #include "cli/CliCommand.h"
 #include "cli/JsonOutput.h"
+#include "cli/StdinLines.h"
 #include "platform/TextEncoding.h"
 
 namespace {
@@ -148,50 +149,6 @@ bool SplitTwoFields(std::string_view line, std::string_view& first, std::string_
     return count == 2;
 }
 
-// Lines of standard input as they arrive, read in large blocks; a last line without line end
-// counts too.
-class StdinLines {
-public:
-    bool Next(std::string_view& line)
-    {
-        for (;;) {
-            const char* begin = buffer_.data() + start_;
-            const char* end = buffer_.data() + buffer_.size();
-            if (const void* newline = std::memchr(begin, '\n', static_cast<std::size_t>(end - begin))) {
-                const char* stop = static_cast<const char*>(newline);
-                line = std::string_view(begin, static_cast<std::size_t>(stop - begin));
-                start_ += line.size() + 1;
-                return true;
-            }
-            if (atEnd_) {
-                if (start_ == buffer_.size())
-                    return false;
-                line = std::string_view(begin, static_cast<std::size_t>(end - begin));
-                start_ = buffer_.size();
-                return true;
-            }
-            Fill();
-        }
-    }
-
-private:
-    void Fill()
-    {
-        buffer_.erase(0, start_);
-        start_ = 0;
-        const std::size_t kept = buffer_.size();
-        buffer_.resize(kept + kBlock);
-        std::size_t got = std::fread(buffer_.data() + kept, 1, kBlock, stdin);
-        buffer_.resize(kept + got);
-        atEnd_ = got == 0;
-    }
-
-    static constexpr std::size_t kBlock = 1 << 20;
-    std::string buffer_;
-    std::size_t start_ = 0;
-    bool atEnd_ = false;
-};
-
 // Standard output gathered into large blocks: one write per block, not per line.
 class BlockOutput {
 public:
@@ -225,11 +182,22 @@ int RunStdin(const IbanOptions& options, const std::string& settingsPath)
     // Nothing read here may wait for output to go out first.
     std::cin.tie(nullptr);
     const char* const kBadLine = "Zeile ungültig: erwartet werden Bankleitzahl und Kontonummer";
+    const std::string kLongLine = "Zeile ungültig: länger als " + std::to_string(StdinLines::kMaxLineLength) +
+                                  " Zeichen";
     nlohmann::json all = nlohmann::json::array();
     BlockOutput output;
     StdinLines lines;
     std::string_view line;
-    while (lines.Next(line)) {
+    bool tooLong = false;
+    while (lines.Next(line, tooLong)) {
+        if (tooLong) {
+            if (options.json)
+                all.push_back({{"line", ""}, {"error", kLongLine}});
+            else
+                output.Text().append("\t\t\t").append(kLongLine).append("\n");
+            output.LineDone();
+            continue;
+        }
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         std::string_view bankField, accountField;

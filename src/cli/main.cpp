@@ -1,4 +1,7 @@
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -10,6 +13,7 @@
 #include "cli/CliCommand.h"
 #include "cli/UsageMessages.h"
 #include "settings/SettingsLocation.h"
+#include "ui/CHvException.h"
 
 namespace {
 
@@ -66,10 +70,37 @@ int Run(int argc, char** argv)
 int WithOutputChecked(int exitCode)
 {
     std::cout.flush();
+    const bool outputLost = !std::cout || std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
+    if (outputLost)
+        PrintMessage("Die Ausgabe konnte nicht vollständig geschrieben werden (Standardausgabe voll oder "
+                     "geschlossen).");
     std::cerr.flush();
-    bool lost = !std::cout || !std::cerr || std::fflush(stdout) != 0 || std::ferror(stdout) != 0 ||
-                std::fflush(stderr) != 0;
+    const bool lost = outputLost || !std::cerr || std::fflush(stderr) != 0;
     return lost && exitCode == kExitOk ? kExitFailed : exitCode;
+}
+
+bool DescriptorOpen(int fd)
+{
+    return fcntl(fd, F_GETFD) != -1 || errno != EBADF;
+}
+
+// A standard channel the caller closed would be taken by the next file the program opens, and
+// results or messages would land in it. Each closed one is held by /dev/null instead; true when
+// standard output was among them, which leaves the program nowhere to put its results.
+bool GuardStandardChannels()
+{
+    bool outputClosed = false;
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (DescriptorOpen(fd))
+            continue;
+        outputClosed = outputClosed || fd == 1;
+        const int placeholder = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (placeholder >= 0 && placeholder != fd) {
+            dup2(placeholder, fd);
+            close(placeholder);
+        }
+    }
+    return outputClosed;
 }
 
 }  // namespace
@@ -79,9 +110,16 @@ int main(int argc, char** argv)
     UseLargeAllocationPages();
     // A closed pipe must end in exit code 1 through a failed write, not in a silent signal.
     std::signal(SIGPIPE, SIG_IGN);
+    if (GuardStandardChannels()) {
+        PrintMessage("Die Standardausgabe ist geschlossen; orbelin-cli schreibt seine Ergebnisse dorthin. Es wurde "
+                     "nichts getan.");
+        return kExitFailed;
+    }
     // Whatever escapes a command ends as a message and exit code 1, never as an abort.
     try {
         return WithOutputChecked(Run(argc, argv));
+    } catch (const CHvException& error) {
+        PrintMessage(error.GetMessage());
     } catch (const std::bad_alloc&) {
         PrintMessage("Nicht genügend Arbeitsspeicher; der Vorgang wurde abgebrochen.");
     } catch (const std::exception& error) {

@@ -53,6 +53,7 @@ private:
     DateTime firstDate_;
     DateTime recurringDate_;
     std::unordered_map<std::string, std::string> creditorIdCache_;
+    std::vector<DebtorAccount> debtorAccounts_;
 };
 
 // Ends the preparation: on anything but Done no debit survives and no mandate stays marked.
@@ -85,6 +86,7 @@ StepEnd CDebitPreparation::Prepare(CFileList& files)
             for (const auto& logical : reader->logicalFiles)
                 orders += logical->orders.GetSize();
     prepared_.debits.reserve(orders);
+    debtorAccounts_.reserve(orders);
 
     ctx_.progress.Open("Erzeuge SEPA Strukturen");
     for (CFileEntry& entry : files.entries) {
@@ -103,6 +105,7 @@ StepEnd CDebitPreparation::Prepare(CFileList& files)
     request.transactions.reserve(prepared_.debits.size());
     for (const auto& debit : prepared_.debits)
         request.transactions.push_back(debit.get());
+    request.debtorAccounts = std::move(debtorAccounts_);
     request.mandates = &mandates_;
     request.firstDate = firstDate_;
     request.recurringDate = recurringDate_;
@@ -169,6 +172,7 @@ StepEnd CDebitPreparation::LogicalFile(CDtausLog& logical)
         SepaDebitData& data = debit.Debit();
         data.collectionDate = requestedDate < firstDate_ ? firstDate_ : requestedDate;
         prepared_.debits.push_back(std::move(owned));
+        debtorAccounts_.push_back({order->bankCode, order->account});
         data.creditor = creditorData;
         debit.amount = order->amount;
         BankIds debtor = ctx_.AccountBankIds(order->bankCode, order->account, order->name, true);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <random>
 
 #include "conversion/CFileList.h"
 #include "conversion/RunSteps.h"
@@ -398,7 +399,7 @@ bool OfferToClearList(const ConversionResult& result, CFileList& files, IRunInte
 std::string ReserveIdPrefix(DateTime time, std::set<std::string>& usedPrefixes)
 {
     std::string chosen;
-    ApplicationProfile().UpdateProfileString("SETTINGS", "MSGIDPREFIX", [&](const std::string& last) {
+    const bool stored = ApplicationProfile().UpdateProfileString("SETTINGS", "MSGIDPREFIX", [&](const std::string& last) {
         DateTime lastTime;
         if (last.size() == 18 && last.starts_with("DTCV") &&
             last.find_first_not_of("0123456789", 4) == std::string::npos) {
@@ -413,6 +414,20 @@ std::string ReserveIdPrefix(DateTime time, std::set<std::string>& usedPrefixes)
         chosen = MakeIdPrefix(time, usedPrefixes);
         return chosen;
     });
-    // Without a profile to keep it in, the run can only keep its own files apart.
-    return chosen.empty() ? MakeIdPrefix(time, usedPrefixes) : chosen;
+    if (stored && !chosen.empty())
+        return chosen;
+    // Without a profile to keep it in (full disk, read-only file, no home folder), the next run
+    // cannot know this prefix: a random part keeps its message ids apart from every other run's
+    // instead of stopping a conversion the bank would accept.
+    if (!chosen.empty())
+        usedPrefixes.erase(chosen);
+    std::string prefix = MakeIdPrefix(time, usedPrefixes);
+    usedPrefixes.erase(prefix);
+    std::random_device source;
+    std::uint64_t bits = (static_cast<std::uint64_t>(source()) << 32) ^ source();
+    const char* const kDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    for (int i = 0; i < 8; ++i, bits /= 36)
+        prefix += kDigits[bits % 36];
+    usedPrefixes.insert(prefix);
+    return prefix;
 }

@@ -107,5 +107,6 @@ DateTime EarliestCollectionDate(const DateTime& start, DebitClass debitClass, bo
 
 // MakeIdPrefix, and also past the prefix this user's last run took (SETTINGS/MSGIDPREFIX of the
 // application profile, read and written under its lock), so that no two runs share a prefix
-// even within one second or with a pinned clock.
+// even within one second or with a pinned clock. When the profile cannot keep the prefix, eight
+// random letters and digits follow it instead.
 std::string ReserveIdPrefix(DateTime time, std::set<std::string>& usedPrefixes);

@@ -9,8 +9,16 @@ class CSepaTrans;
 
 // What the mandate data step of a direct-debit run hands to the person completing the debits:
 // every pending debit in run order, the mandates to choose from and the earliest due dates.
+// Where a debit is collected from according to the input file (DTAUS bank code and account),
+// whatever IBAN a mandate gave it since.
+struct DebtorAccount {
+    std::string bankCode;
+    std::string account;
+};
+
 struct MandateDataRequest {
     std::vector<CSepaTrans*> transactions;   // not owned
+    std::vector<DebtorAccount> debtorAccounts;   // per transaction, when the input names them
     MandateList* mandates = nullptr;         // not owned
     DateTime firstDate;                      // one-off and first debits
     DateTime recurringDate;                  // recurring and final debits

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "mandates/MandateDataChecks.h"
+#include "mandates/MandateDataRequest.h"
 #include "platform/TextEncoding.h"
 #include "sepa/SepaModel.h"
 
@@ -16,17 +17,40 @@ namespace {
 enum Column {
     kNumber, kName, kAmount, kBic, kIban, kReference, kSignatureDate, kSequence, kDueDate, kCreditorName,
     kCreditorIban, kRemittance, kOldReference, kOldCreditorId, kOldCreditorName, kOldIban, kOtherBank,
-    kColumnCount
+    kDebtorBankCode, kDebtorAccount, kColumnCount
 };
 
 const std::array<const char*, kColumnCount> kTitles = {
     "Nr", "Zahlungspflichtiger", "Betrag", "BIC", "IBAN", "Mandatsreferenz", "Signaturdatum", "Verwendung",
     "Fälligkeitsdatum", "Auftraggeber", "Konto", "Verwendungszweck", "Alte Mandatsreferenz",
-    "Alte Gläubiger-ID", "Alter Gläubigername", "Alte IBAN", "Anderes Institut"};
+    "Alte Gläubiger-ID", "Alter Gläubigername", "Alte IBAN", "Anderes Institut", "BLZ", "Kontonummer"};
 
 const char* const kSequenceCodes[] = {"OOFF", "FRST", "RCUR", "FNAL"};
 const char* const kSequenceWords[] = {"einmalig", "erstmalig", "wiederkehrend", "letztmalig"};
 constexpr std::size_t kMaxTextLength = 35;
+// A list of faults longer than this is read by nobody; the rest is only counted.
+constexpr std::size_t kProblemsKept = 50;
+
+// Spreadsheets evaluate a cell that begins with one of these; an apostrophe first keeps it text.
+// A value that begins with the apostrophe of such a mark gets one more, so reading back removes
+// exactly what writing added.
+bool NeedsTextMark(std::string_view text)
+{
+    while (!text.empty() && text.front() == '\'')
+        text.remove_prefix(1);
+    return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+}
+
+std::string Marked(const std::string& text)
+{
+    return NeedsTextMark(text) ? "'" + text : text;
+}
+
+std::string Unmarked(const std::string& text)
+{
+    return !text.empty() && text.front() == '\'' && NeedsTextMark(std::string_view(text).substr(1)) ? text.substr(1)
+                                                                                                : text;
+}
 
 std::string Cell(const std::string& text)
 {
@@ -81,54 +105,71 @@ std::string Lower(std::string text)
     return text;
 }
 
+std::string WithoutLeadingZeros(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of('0');
+    return first == std::string::npos ? "" : text.substr(first);
+}
+
 // A record of the table with the line it starts on.
 struct Record {
     int line = 0;
     std::vector<std::string> cells;
 };
 
-// Semicolon-separated records; a quoted cell may hold ';', line breaks and doubled quotes.
-std::vector<Record> SplitRecords(const std::string& text)
-{
-    std::vector<Record> records;
-    std::size_t i = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    int line = 1;
-    while (i < text.size()) {
-        Record record;
-        record.line = line;
-        std::string cell;
-        bool quoted = false;
-        bool endOfRecord = false;
-        while (i < text.size() && !endOfRecord) {
-            const char c = text[i++];
-            if (quoted) {
-                if (c == '"' && i < text.size() && text[i] == '"') {
-                    cell += '"';
-                    ++i;
+// Semicolon-separated records, one at a time so that a large table is never held twice; a
+// quoted cell may hold ';', line breaks and doubled quotes. Blank lines are passed over.
+class RecordSplitter {
+public:
+    explicit RecordSplitter(const std::string& text)
+        : text_(text), i_(text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0)
+    {
+    }
+
+    bool Next(Record& record)
+    {
+        while (i_ < text_.size()) {
+            record.line = line_;
+            record.cells.clear();
+            std::string cell;
+            bool quoted = false;
+            bool endOfRecord = false;
+            while (i_ < text_.size() && !endOfRecord) {
+                const char c = text_[i_++];
+                if (quoted) {
+                    if (c == '"' && i_ < text_.size() && text_[i_] == '"') {
+                        cell += '"';
+                        ++i_;
+                    } else if (c == '"') {
+                        quoted = false;
+                    } else {
+                        line_ += c == '\n' ? 1 : 0;
+                        cell += c;
+                    }
                 } else if (c == '"') {
-                    quoted = false;
-                } else {
-                    line += c == '\n' ? 1 : 0;
+                    quoted = true;
+                } else if (c == ';') {
+                    record.cells.push_back(Trimmed(cell));
+                    cell.clear();
+                } else if (c == '\n') {
+                    ++line_;
+                    endOfRecord = true;
+                } else if (c != '\r') {
                     cell += c;
                 }
-            } else if (c == '"') {
-                quoted = true;
-            } else if (c == ';') {
-                record.cells.push_back(Trimmed(cell));
-                cell.clear();
-            } else if (c == '\n') {
-                ++line;
-                endOfRecord = true;
-            } else if (c != '\r') {
-                cell += c;
             }
+            record.cells.push_back(Trimmed(cell));
+            if (record.cells.size() > 1 || !record.cells[0].empty())
+                return true;
         }
-        record.cells.push_back(Trimmed(cell));
-        if (record.cells.size() > 1 || !record.cells[0].empty())
-            records.push_back(std::move(record));
+        return false;
     }
-    return records;
-}
+
+private:
+    const std::string& text_;
+    std::size_t i_;
+    int line_ = 1;
+};
 
 std::optional<long long> ParseCents(std::string text)
 {
@@ -175,8 +216,10 @@ struct RowValues {
 
 class TableReader {
 public:
-    TableReader(const std::vector<CSepaTrans*>& transactions, const MandateDataLimits& limits)
-        : transactions_(transactions), limits_(limits)
+    TableReader(const std::vector<CSepaTrans*>& transactions, const MandateDataLimits& limits,
+                const std::vector<DebtorAccount>* accounts)
+        : transactions_(transactions), limits_(limits),
+          accounts_(accounts != nullptr && accounts->size() == transactions.size() ? accounts : nullptr)
     {
         // Debits due on the same day share one payment block: a day keeps the moment it has.
         for (const DateTime* date : {&limits.firstDate, &limits.recurringDate})
@@ -193,6 +236,8 @@ private:
     bool ReadTitles(const Record& titles);
     void ReadRow(const Record& record);
     void Problem(int line, int column, const std::string& message);
+    void Add(MandateDataProblem problem);
+    std::vector<MandateDataProblem> Problems();
     const std::string& Value(const Record& record, Column column) const { return record.cells[where_[column]]; }
     bool Has(Column column) const { return where_[column] >= 0; }
     DateTime OnDay(const DateTime& date) const;
@@ -201,12 +246,31 @@ private:
 
     const std::vector<CSepaTrans*>& transactions_;
     const MandateDataLimits& limits_;
+    const std::vector<DebtorAccount>* accounts_;   // null: the input's accounts are not known
     std::array<int, kColumnCount> where_{};
     std::vector<MandateDataProblem> problems_;
+    std::size_t problemsLeftOut_ = 0;
     std::vector<RowValues> rows_;
     std::vector<int> lines_;
     std::map<long long, DateTime> dayMoments_;
 };
+
+void TableReader::Add(MandateDataProblem problem)
+{
+    if (problems_.size() < kProblemsKept)
+        problems_.push_back(std::move(problem));
+    else
+        ++problemsLeftOut_;
+}
+
+// The faults kept, and a last line counting those left out.
+std::vector<MandateDataProblem> TableReader::Problems()
+{
+    if (problemsLeftOut_ > 0)
+        problems_.push_back({0, 0, "", "… und " + std::to_string(problemsLeftOut_) + " weitere Fehler."});
+    problemsLeftOut_ = 0;
+    return std::move(problems_);
+}
 
 void TableReader::Problem(int line, int column, const std::string& message)
 {
@@ -217,7 +281,7 @@ void TableReader::Problem(int line, int column, const std::string& message)
         problem.column = where_[column] + 1;
         problem.title = kTitles[column];
     }
-    problems_.push_back(problem);
+    Add(problem);
 }
 
 DateTime TableReader::OnDay(const DateTime& date) const
@@ -242,12 +306,21 @@ bool TableReader::ReadTitles(const Record& titles)
         else
             where_[found] = static_cast<int>(i);
         if (!problem.message.empty())
-            problems_.push_back(problem);
+            Add(problem);
     }
     for (Column required : {kNumber, kName, kAmount})
         if (!Has(required))
-            problems_.push_back({titles.line, 0, "",
-                                 std::string("Die Spalte \"") + kTitles[required] + "\" fehlt in der Tabelle."});
+            Add({titles.line, 0, "",
+                 std::string("Die Spalte \"") + kTitles[required] + "\" fehlt in der Tabelle."});
+    // Names and amounts repeat from one month's input to the next; only the account of the input
+    // tells that a row's IBAN was made for this debtor.
+    const bool changesAccounts = Has(kBic) || Has(kIban) || Has(kOldIban) || Has(kOtherBank);
+    if (accounts_ != nullptr && changesAccounts && (!Has(kDebtorBankCode) || !Has(kDebtorAccount)))
+        Add({titles.line, 0, "",
+             "Der Tabelle fehlen die Spalten \"BLZ\" und \"Kontonummer\" der Eingabedatei; so lässt "
+             "sich nicht prüfen, ob BIC und IBAN zu den Zahlungspflichtigen dieser Eingabe gehören. "
+             "Bitte exportieren Sie die Tabelle neu (--export-mandate-data) oder lassen Sie die "
+             "Spalten BIC, IBAN, Alte IBAN und Anderes Institut weg."});
     return problems_.empty();
 }
 
@@ -314,6 +387,17 @@ void TableReader::ReadRow(const Record& record)
     mustRead(kCreditorName, debit.Debit().creditor->name);
     mustRead(kCreditorIban, debit.Debit().creditor->iban);
     mustRead(kRemittance, debit.remittanceInfo);
+    if (accounts_ != nullptr) {
+        const DebtorAccount& account = (*accounts_)[index - 1];
+        mustRead(kDebtorBankCode, account.bankCode);
+        // A spreadsheet drops the leading zeros of an account number.
+        if (Has(kDebtorAccount) && WithoutLeadingZeros(Value(record, kDebtorAccount)) !=
+                                       WithoutLeadingZeros(Cp1252ToUtf8(Trimmed(account.account))))
+            Problem(record.line, kDebtorAccount,
+                    "Die Tabelle passt nicht zur Eingabedatei: die Lastschrift Nr. " + numberText +
+                        " hat hier die Kontonummer " + WithoutLeadingZeros(Cp1252ToUtf8(Trimmed(account.account))) +
+                        ".");
+    }
     std::optional<long long> cents = ParseCents(Value(record, kAmount));
     if (!cents || *cents != CentsOf(debit.amount))
         Problem(record.line, kAmount,
@@ -397,25 +481,35 @@ void TableReader::ReadRow(const Record& record)
 
 std::vector<MandateDataProblem> TableReader::Apply(const std::string& text, std::vector<int>* lineOfDebit)
 {
-    std::vector<Record> records = SplitRecords(text);
-    if (records.empty()) {
-        problems_.push_back({0, 0, "", "Die Tabelle ist leer."});
-        return problems_;
+    if (!IsValidUtf8(text)) {
+        Add({0, 0, "",
+             "Die Tabelle ist nicht UTF-8-kodiert (vermutlich Windows-1252/ANSI, wie manche "
+             "Tabellenkalkulation sie speichert). Bitte speichern Sie sie als CSV in UTF-8."});
+        return Problems();
     }
-    if (!ReadTitles(records.front()))
-        return problems_;
+    RecordSplitter splitter(text);
+    Record record;
+    if (!splitter.Next(record)) {
+        Add({0, 0, "", "Die Tabelle ist leer."});
+        return Problems();
+    }
+    if (!ReadTitles(record))
+        return Problems();
     lines_.assign(transactions_.size(), 0);
-    for (std::size_t i = 1; i < records.size(); ++i)
-        ReadRow(records[i]);
+    while (splitter.Next(record)) {
+        for (std::string& cell : record.cells)
+            cell = Unmarked(cell);
+        ReadRow(record);
+    }
     for (std::size_t i = 0; i < lines_.size(); ++i)
         if (lines_[i] == 0)
-            problems_.push_back({0, 0, "",
-                                 "Die Tabelle passt nicht zur Eingabedatei: es fehlt die Zeile der Lastschrift Nr. " +
-                                     std::to_string(i + 1) + " (" + Cp1252ToUtf8(transactions_[i]->name) + ")."});
+            Add({0, 0, "",
+                 "Die Tabelle passt nicht zur Eingabedatei: es fehlt die Zeile der Lastschrift Nr. " +
+                 std::to_string(i + 1) + " (" + Cp1252ToUtf8(transactions_[i]->name) + ")."});
     if (lineOfDebit != nullptr)
         *lineOfDebit = lines_;
     if (!problems_.empty())
-        return problems_;
+        return Problems();
     for (RowValues& row : rows_) {
         CSepaTrans& debit = *row.transaction;
         debit.bic = row.bic;
@@ -431,7 +525,7 @@ std::vector<MandateDataProblem> TableReader::Apply(const std::string& text, std:
             data.Amendment() = {row.oldReference, row.oldCreditorName, row.oldCreditorId, row.oldIban, row.otherBank};
         SettleCompleteness(debit);
     }
-    return problems_;
+    return Problems();
 }
 
 }  // namespace
@@ -446,10 +540,14 @@ std::string MandateDataProblem::Text() const
     return where.empty() ? message : where + ": " + message;
 }
 
-std::string WriteMandateDataTable(const std::vector<CSepaTrans*>& transactions)
+std::string WriteMandateDataTable(const std::vector<CSepaTrans*>& transactions,
+                                  const std::vector<DebtorAccount>* accounts)
 {
+    if (accounts != nullptr && accounts->size() != transactions.size())
+        accounts = nullptr;
+    const std::size_t columns = accounts != nullptr ? kColumnCount : kDebtorBankCode;
     std::string text;
-    for (std::size_t column = 0; column < kTitles.size(); ++column)
+    for (std::size_t column = 0; column < columns; ++column)
         text += std::string(column == 0 ? "" : ";") + kTitles[column];
     text += "\n";
     for (std::size_t i = 0; i < transactions.size(); ++i) {
@@ -472,9 +570,11 @@ std::string WriteMandateDataTable(const std::vector<CSepaTrans*>& transactions)
             amendment.oldCreditorId,
             amendment.oldCreditorName,
             amendment.oldDebtorIban,
-            amendment.debtorAgentChanged != 0 ? "ja" : ""};
-        for (std::size_t column = 0; column < cells.size(); ++column)
-            text += (column == 0 ? "" : ";") + Cell(Cp1252ToUtf8(Trimmed(cells[column])));
+            amendment.debtorAgentChanged != 0 ? "ja" : "",
+            accounts != nullptr ? (*accounts)[i].bankCode : "",
+            accounts != nullptr ? (*accounts)[i].account : ""};
+        for (std::size_t column = 0; column < columns; ++column)
+            text += (column == 0 ? "" : ";") + Cell(Marked(Cp1252ToUtf8(Trimmed(cells[column]))));
         text += "\n";
     }
     return text;
@@ -482,9 +582,10 @@ std::string WriteMandateDataTable(const std::vector<CSepaTrans*>& transactions)
 
 std::vector<MandateDataProblem> ApplyMandateDataTable(const std::string& text,
                                                       const std::vector<CSepaTrans*>& transactions,
-                                                      const MandateDataLimits& limits, std::vector<int>* lineOfDebit)
+                                                      const MandateDataLimits& limits, std::vector<int>* lineOfDebit,
+                                                      const std::vector<DebtorAccount>* accounts)
 {
-    TableReader reader(transactions, limits);
+    TableReader reader(transactions, limits, accounts);
     return reader.Apply(text, lineOfDebit);
 }
 

@@ -11,8 +11,12 @@ class CSepaTrans;
 // the first line holding the column titles. Column "Nr" numbers the debits in run order and is
 // how a row finds its debit when the table comes back; the columns a person cannot change in
 // the dialog (Zahlungspflichtiger, Betrag, Auftraggeber, Konto, Verwendungszweck) must still
-// read as the debit does, so a table made for another input is refused. Columns may be left out
-// (Nr, Zahlungspflichtiger and Betrag excepted): the debits keep those values.
+// read as the debit does, so a table made for another input is refused. So must BLZ and
+// Kontonummer, the debtor's account in the input, which the table carries when the caller knows
+// them; a table without them that could change a debtor's account (BIC, IBAN, Alte IBAN or
+// Anderes Institut) is then refused. Columns may be left out (Nr, Zahlungspflichtiger and Betrag
+// excepted): the debits keep those values. A cell a spreadsheet would take for a formula (=, +,
+// -, @, tab or carriage return first) is written after an apostrophe, which reading removes.
 
 // The earliest dates of the run and its moment, for the checks of the values read.
 struct MandateDataLimits {
@@ -22,7 +26,9 @@ struct MandateDataLimits {
 };
 
 // The table of the debits as they stand.
-std::string WriteMandateDataTable(const std::vector<CSepaTrans*>& transactions);
+struct DebtorAccount;
+std::string WriteMandateDataTable(const std::vector<CSepaTrans*>& transactions,
+                                  const std::vector<DebtorAccount>* accounts = nullptr);
 
 // A value or row the table cannot give a debit.
 struct MandateDataProblem {
@@ -41,7 +47,8 @@ struct MandateDataProblem {
 std::vector<MandateDataProblem> ApplyMandateDataTable(const std::string& text,
                                                       const std::vector<CSepaTrans*>& transactions,
                                                       const MandateDataLimits& limits,
-                                                      std::vector<int>* lineOfDebit = nullptr);
+                                                      std::vector<int>* lineOfDebit = nullptr,
+                                                      const std::vector<DebtorAccount>* accounts = nullptr);
 
 // "TT.MM.JJJJ", "T.M.JJJJ" or "JJJJ-MM-TT" at 00:00:00; invalid otherwise.
 DateTime ParseTableDate(const std::string& text);

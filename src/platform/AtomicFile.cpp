@@ -4,7 +4,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -77,6 +80,101 @@ bool RewriteInPlace(const std::string& path, const std::string& content)
 
 }  // namespace
 
+namespace {
+
+// The process id in a name ".NAME.tmpPID.N"; 0 when the name is not of that form.
+long TemporaryFileOwner(const std::string& name)
+{
+    if (name.size() < 8 || name[0] != '.')
+        return 0;
+    const std::size_t lastDot = name.find_last_of('.');
+    if (lastDot == std::string::npos || lastDot + 1 == name.size() ||
+        name.find_first_not_of("0123456789", lastDot + 1) != std::string::npos)
+        return 0;
+    const std::size_t tmp = name.rfind(".tmp", lastDot);
+    if (tmp == std::string::npos || tmp == 0 || tmp + 4 >= lastDot)
+        return 0;
+    const std::string pid = name.substr(tmp + 4, lastDot - tmp - 4);
+    if (pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    return std::strtol(pid.c_str(), nullptr, 10);
+}
+
+constexpr std::time_t kStaleAfterSeconds = 60;
+
+bool ProcessAlive(long pid)
+{
+    return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// A temporary file beside path, created exclusively; -1 when that fails.
+int CreateTemporary(const std::string& path, std::string& tempPath)
+{
+    static std::atomic<unsigned> counter{0};
+    RemoveStaleReplacementFiles(FolderOf(path));
+    tempPath = FolderOf(path) + "/." + BaseName(path) + ".tmp" + std::to_string(getpid()) + "." +
+               std::to_string(counter++);
+    // 0666 lets the umask decide for a new file, like any other file the user creates.
+    return open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+}
+
+}  // namespace
+
+int RemoveStaleReplacementFiles(const std::string& folder)
+{
+    DIR* directory = opendir(folder.c_str());
+    if (directory == nullptr)
+        return 0;
+    int removed = 0;
+    const long self = static_cast<long>(getpid());
+    while (const dirent* entry = readdir(directory)) {
+        const std::string name = entry->d_name;
+        const long owner = TemporaryFileOwner(name);
+        if (owner <= 0 || owner == self || ProcessAlive(owner))
+            continue;
+        struct stat info {};
+        const std::string path = folder + "/" + name;
+        // Only plain files: a link or folder of that name is nobody's half-written file. A shared
+        // folder may hold the file of a writer on another computer whose process id means nothing
+        // here; that one is written within seconds, so only files untouched for a while go.
+        if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            info.st_mtime < std::time(nullptr) - kStaleAfterSeconds && unlink(path.c_str()) == 0)
+            ++removed;
+    }
+    closedir(directory);
+    return removed;
+}
+
+bool WriteNewFileContent(const std::string& path, const std::string& content, bool& existed)
+{
+    existed = false;
+    if (path.empty())
+        return false;
+    struct stat info {};
+    if (lstat(path.c_str(), &info) == 0) {
+        existed = true;
+        return false;
+    }
+    std::string tempPath;
+    int fd = CreateTemporary(path, tempPath);
+    if (fd < 0)
+        return false;
+    bool ok = WriteAll(fd, content) && fsync(fd) == 0;
+    ok = (close(fd) == 0) && ok;
+    // link() fails where a file appeared since the check above: the two never mix. Folders
+    // without hard links (some network and FAT drives) get the rename after a second look.
+    if (ok && link(tempPath.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        existed = error == EEXIST || lstat(path.c_str(), &info) == 0;
+        ok = !existed && (error == EPERM || error == ENOTSUP || error == EOPNOTSUPP) &&
+             rename(tempPath.c_str(), path.c_str()) == 0;
+        if (ok)
+            return true;
+    }
+    unlink(tempPath.c_str());
+    return ok;
+}
+
 bool ReplaceFileContent(const std::string& requestedPath, const std::string& content)
 {
     if (requestedPath.empty())
@@ -91,11 +189,8 @@ bool ReplaceFileContent(const std::string& requestedPath, const std::string& con
         if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
             return false;
     }
-    static std::atomic<unsigned> counter{0};
-    const std::string tempPath = FolderOf(path) + "/." + BaseName(path) + ".tmp" +
-                                 std::to_string(getpid()) + "." + std::to_string(counter++);
-    // 0666 lets the umask decide for a new file, like any other file the user creates.
-    int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    std::string tempPath;
+    int fd = CreateTemporary(path, tempPath);
     if (fd < 0)
         return false;
     bool ok = true;

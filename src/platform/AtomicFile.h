@@ -9,6 +9,17 @@
 // the old file untouched) when any step fails.
 bool ReplaceFileContent(const std::string& path, const std::string& content);
 
+// Writes content as a new file at path the same way, but never replaces anything: when path
+// exists (or appears meanwhile) nothing is written and existed is set. Returns true only when
+// the file was created with the whole content.
+bool WriteNewFileContent(const std::string& path, const std::string& content, bool& existed);
+
+// Removes the temporary files ".NAME.tmpPID.N" that writers of this process's kind left in
+// folder when they were killed before renaming them: only those of processes no longer alive,
+// untouched for a minute.
+// Returns how many were removed. Every writer above calls it for its folder.
+int RemoveStaleReplacementFiles(const std::string& folder);
+
 // Reads a file that may legitimately be missing. Returns false only when the file exists but
 // could not be read; a missing file gives true and empty content with exists = false.
 bool ReadFileIfPresent(const std::string& path, std::string& content, bool& exists);

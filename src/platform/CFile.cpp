@@ -122,6 +122,60 @@ FileIdentity IdentifyFile(const std::string& path)
     return identity;
 }
 
+bool ReadInputFile(const std::string& path, std::uint64_t maxBytes, std::string& content, std::string& message)
+{
+    content.clear();
+    // O_NONBLOCK: opening a FIFO without a writer must not wait for one.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        message = errno == ENOENT ? "Die Datei " + path + " gibt es nicht."
+                                  : "Die Datei " + path + " kann nicht geöffnet werden: " + Reason();
+        return false;
+    }
+    struct stat info {};
+    bool ok = fstat(fd, &info) == 0;
+    if (!ok) {
+        message = "Die Datei " + path + " kann nicht gelesen werden: " + Reason();
+    } else if (S_ISDIR(info.st_mode)) {
+        message = path + " ist ein Ordner, keine Datei.";
+        ok = false;
+    } else if (!S_ISREG(info.st_mode)) {
+        message = path + " ist keine gewöhnliche Datei (etwa eine Pipe oder ein Gerät).";
+        ok = false;
+    } else if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
+        message = "Die Datei " + path + " ist mit " + std::to_string((static_cast<std::uint64_t>(info.st_size) + (1u << 20) - 1) >> 20) +
+                  " MiB zu groß (höchstens " + std::to_string(maxBytes >> 20) + " MiB).";
+        ok = false;
+    }
+    if (ok) {
+        content.reserve(static_cast<std::size_t>(info.st_size));
+        std::vector<char> block(1 << 16);
+        for (;;) {
+            const ssize_t got = read(fd, block.data(), block.size());
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0) {
+                message = "Die Datei " + path + " kann nicht gelesen werden: " + Reason();
+                ok = false;
+                break;
+            }
+            if (got == 0)
+                break;
+            // A file that grows while it is read is held to the same bound.
+            if (content.size() + static_cast<std::size_t>(got) > maxBytes) {
+                message = "Die Datei " + path + " ist zu groß (höchstens " + std::to_string(maxBytes >> 20) + " MiB).";
+                ok = false;
+                break;
+            }
+            content.append(block.data(), static_cast<std::size_t>(got));
+        }
+    }
+    close(fd);
+    if (!ok)
+        content.clear();
+    return ok;
+}
+
 bool ReadWholeFile(const std::string& path, std::string& content)
 {
     std::FILE* handle = std::fopen(path.c_str(), "rb");

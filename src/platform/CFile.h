@@ -57,6 +57,11 @@ struct FileIdentity {
 // Reads the regular file at path once through; raises CHvException like OpenForReading.
 FileIdentity IdentifyFile(const std::string& path);
 
+// Reads the regular file at path whole when it holds at most maxBytes. A missing file, a folder,
+// a FIFO or a device (which could block or never end) is refused without waiting on it, a
+// larger file without reading it; message then says why in German, naming the file.
+bool ReadInputFile(const std::string& path, std::uint64_t maxBytes, std::string& content, std::string& message);
+
 // Whole-file helpers for small files (settings, mandate lists, fixtures).
 bool ReadWholeFile(const std::string& path, std::string& content);
 bool FileExists(const std::string& path);

@@ -8,6 +8,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/CFile.h"
+#include "ui/CHvException.h"
 #include "platform/IniDocument.h"
 #include "platform/ShellFolders.h"
 #include "settings/RegistryTree.h"
@@ -146,8 +147,12 @@ SettingsLocation SettleSettingsAtStartUp(const SettingsPlaces& places, CRegistry
 {
     SettingsLocation location;
     if (!places.overrideFolder.empty()) {
-        std::error_code ignored;
-        fs::create_directories(places.overrideFolder, ignored);
+        // A share that is not mounted or a typo must not turn into an empty folder: the run would
+        // go on without the user's stored IBANs and BICs.
+        if (!DirectoryExists(places.overrideFolder))
+            throw CHvException("Der Einstellungsordner " + places.overrideFolder +
+                               " (ORBELIN_SETTINGS_DIR) existiert nicht oder ist kein Ordner. Bitte legen Sie ihn an "
+                               "oder korrigieren Sie den Namen.");
         location.settingsFolder = places.overrideFolder;
         location.settingsFilePath = places.overrideFolder + "/" + kSettingsFileName;
         location.formatIniPath = places.overrideFolder + "/" + kFormatFileName;

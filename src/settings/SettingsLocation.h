@@ -39,7 +39,8 @@ int ImportRegistryProfile(CRegistry& registry, CAppProfile& profile);
 // Everything start-up does about settings, once per process: settles the settings folder, takes
 // over the old registry key, and makes the result the process's settings file path.
 // $ORBELIN_SETTINGS_DIR, when set, names the folder of the settings file directly (tests, the
-// command line, portable installs); nothing is taken over then.
+// command line, portable installs); nothing is taken over then, and a folder of that name that
+// does not exist raises CHvException instead of being created.
 SettingsLocation SettleSettingsAtStartUp();
 SettingsLocation SettleSettingsAtStartUp(const SettingsPlaces& places, CRegistry* registry,
                                          CAppProfile& profile);

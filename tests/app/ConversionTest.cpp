@@ -46,6 +46,7 @@ void ConversionTest::sameFileAsTheCommandLine()
     const QString input = QString(ORBELIN_SOURCE_DIR) + "/examples/ueberweisungen.dta";
     QDir(work_.path()).mkpath("app");
     QDir(work_.path()).mkpath("cli");
+    QDir(work_.path()).mkpath("cli-settings");
 
     CScriptedPrompter prompter;
     CKestrumDlg window(prompter, [] { return DateTime(2024, 2, 5, 10, 0, 0); });

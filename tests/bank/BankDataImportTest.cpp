@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sys/stat.h>
+
 #include "bank/BankDataFile.h"
 #include "bank/BlzInfo.h"
 #include "bank/ComputeIbanBic.h"
@@ -34,11 +37,13 @@ protected:
         SetSettingsLocation({});
         ReloadBankDirectory();
     }
-    bool Import(const std::string& text, const DateTime& validUntil, std::string& message)
+    // The small fixtures are far below the compiled-in directory: force takes them anyway.
+    bool Import(const std::string& text, const DateTime& validUntil, std::string& message, bool force = true)
     {
         dir.Write("blz.txt", text);
         std::size_t entries = 0;
-        bool imported = ImportBankData(dir.File("blz.txt"), validUntil, dir.File("Orbelin.INI"), message, entries);
+        bool imported =
+            ImportBankData(dir.File("blz.txt"), validUntil, dir.File("Orbelin.INI"), message, entries, force);
         ReloadBankDirectory();
         return imported;
     }
@@ -152,4 +157,88 @@ TEST_F(BankDataImport, OlderDataAndBadFilesChangeNothing)
     EXPECT_FALSE(state.usable);
     EXPECT_EQ(state.problem, dir.File("BANKDATEN.TXT") + ", Zeile 3: Der Satz hat 173 statt 174 Zeichen.");
     EXPECT_EQ(BankDataValidUntil(), CompiledBankDataValidUntil());
+}
+
+// Each attack leaves the data in use as they were and says why; force takes what is sound.
+TEST_F(BankDataImport, ImportsThatWouldLoseDataAreRefused)
+{
+    std::string message;
+    ASSERT_TRUE(Import(NewerFile(), DateTime(2026, 3, 8), message)) << message;
+    const std::string stored = ReadFileText(dir.File("BANKDATEN.TXT"));
+    const std::string inUse = "die importierten Bankdaten (4 Bankleitzahlen, gültig bis 08.03.2026)";
+
+    std::string fourCodes = NewerFile();
+    fourCodes.erase(fourCodes.rfind("37040044"));
+    std::string latin1 = BankDataLine("10000000", "1", "BBk Berlin", "MARKDEF1100", "09") + "\r\n" +
+                         BankDataLine("10010010", "1", "Postbank M\xFCnchen", "PBNKDEFF100", "24") + "\r\n";
+    std::string utf8;
+    for (char c : latin1)
+        utf8 += c == '\xFC' ? std::string("\xC3\xBC") : std::string(1, c);
+    struct Case {
+        const char* attack;
+        std::string text;
+        DateTime validUntil;
+        std::string message;   // the part that must appear
+    };
+    const Case kCases[] = {
+        {"older than the import in use", NewerFile(), DateTime(2020, 1, 1),
+         "gelten bis 01.01.2020, nicht länger als " + inUse + ", die in Gebrauch sind."},
+        {"as old as the import in use", NewerFile(), DateTime(2026, 3, 8), "nicht länger als " + inUse},
+        {"cut at a record boundary", fourCodes, DateTime(2026, 6, 7),
+         "enthält nur 3 Bankleitzahlen; 1 der 4 Bankleitzahlen in Gebrauch fielen weg (" + inUse + ")."},
+        {"a single record", BankDataLine("10000000", "1", "BBk Berlin", "MARKDEF1100", "09") + "\n",
+         DateTime(2026, 6, 7), "enthält nur 1 Bankleitzahl; 3 der 4"},
+        {"converted to UTF-8", utf8, DateTime(2026, 6, 7),
+         "ist UTF-8-kodiert; die Bankleitzahlendatei der Bundesbank ist ISO-8859-1"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.attack);
+        EXPECT_FALSE(Import(c.text, c.validUntil, message, false));
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
+        EXPECT_EQ(ReadFileText(dir.File("BANKDATEN.TXT")), stored);
+        EXPECT_EQ(BankDataValidUntil(), DateTime(2026, 3, 8));
+    }
+
+    // The ISO-8859-1 original is sound; forced, the shorter data replace the import.
+    ASSERT_TRUE(Import(latin1, DateTime(2026, 6, 7), message, true)) << message;
+    EXPECT_EQ(BankDataValidUntil(), DateTime(2026, 6, 7));
+    EXPECT_EQ(BankDataInUseBeside(dir.File("Orbelin.INI")).entries, 2u);
+}
+
+TEST_F(BankDataImport, TheCompiledInDataAreNamedWhenInUse)
+{
+    const BankDataInUse compiled = BankDataInUseBeside(dir.File("Orbelin.INI"));
+    EXPECT_FALSE(compiled.imported);
+    EXPECT_GT(compiled.entries, 1000u);
+    std::string message;
+    EXPECT_FALSE(Import(NewerFile(), DateTime(2020, 1, 1), message, false));
+    EXPECT_NE(message.find("nicht länger als die eingebauten Bankdaten ("), std::string::npos) << message;
+    EXPECT_NE(message.find("gültig bis " + CompiledBankDataValidUntil().Format("%d.%m.%Y")), std::string::npos);
+    EXPECT_FALSE(Import(NewerFile(), DateTime(2026, 3, 8), message, false));
+    EXPECT_NE(message.find("enthält nur 4 Bankleitzahlen"), std::string::npos) << message;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("BANKDATEN.TXT")));
+}
+
+TEST_F(BankDataImport, NoRegularFileIsRefusedAtOnce)
+{
+    std::filesystem::create_directories(dir.File("folder"));
+    ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        const char* message;
+    };
+    const Case kCases[] = {
+        {dir.File("folder"), " ist ein Ordner, keine Datei."},
+        {dir.File("fifo"), " ist keine gewöhnliche Datei (etwa eine Pipe oder ein Gerät)."},
+        {"/dev/zero", " ist keine gewöhnliche Datei (etwa eine Pipe oder ein Gerät)."},
+        {dir.File("missing.txt"), " gibt es nicht."},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.path);
+        std::string message;
+        std::size_t entries = 0;
+        EXPECT_FALSE(ImportBankData(c.path, DateTime(2030, 1, 1), dir.File("Orbelin.INI"), message, entries, true));
+        EXPECT_NE(message.find(c.path + c.message), std::string::npos) << message;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("BANKDATEN.TXT")));
 }

@@ -73,3 +73,39 @@ TEST(CheckAccountCli, StdinKeepsLineForLine)
 }
 
 }  // namespace
+
+// An overlong line, or input without any line end, is one error line; the lines after it go on.
+TEST(CheckAccountCli, StdinLinesAreBounded)
+{
+    TempDir dir;
+    const std::string huge(4097, '1');
+    const std::string endless(8 << 20, '7');
+    const std::string ibanError = "\t\t\tZeile ungültig: länger als 4096 Zeichen\n";
+    const std::string checkError = "\t\tFehler\t\tZeile länger als 4096 Zeichen\n";
+    const std::string ibanGood = "DE89370400440532013000\tCOBADEFFXXX\t0\tKontonummer gültig\n";
+    const std::string checkGood = "37040044\t532013000\t1\t13\t532013000\n";
+    struct Case {
+        const char* attack;
+        std::vector<std::string> command;
+        std::string input;
+        std::string output;
+    };
+    const std::vector<std::string> iban = {"iban", "--stdin", "--settings", dir.File("Empty.INI")};
+    const std::vector<std::string> check = {"check-account", "--stdin"};
+    const Case kCases[] = {
+        {"iban: long line between good ones", iban, "37040044 532013000\n" + huge + "\n37040044 532013000\n",
+         ibanGood + ibanError + ibanGood},
+        {"iban: 4096 characters are still a line", iban, "37040044 532013000" + std::string(4078, ' ') + "\n",
+         ibanGood},
+        {"iban: no line end at all", iban, endless, ibanError},
+        {"check-account: long line between good ones", check, "37040044 532013000\n" + huge + "\r\n37040044 532013000\n",
+         checkGood + checkError + checkGood},
+        {"check-account: no line end at all", check, endless, checkError},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.attack);
+        const CliResult run = RunCli(c.command, c.input);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, c.output);
+    }
+}

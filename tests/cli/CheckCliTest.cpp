@@ -154,7 +154,8 @@ TEST_F(CheckCli, ImportedBankDataChangeWhatBankAndIbanAnswer)
     EXPECT_FALSE(std::filesystem::exists(dir.File("BANKDATEN.TXT")));
     EXPECT_EQ(Run({"bank-data", "import", dir.File("blz.txt"), "--valid-until", "8.3.2026"}).exitCode, 2);
 
-    CliResult imported = Run({"bank-data", "import", dir.File("blz.txt"), "--valid-until", "2026-03-08"});
+    CliResult imported =
+        Run({"bank-data", "import", dir.File("blz.txt"), "--valid-until", "2026-03-08", "--force"});
     ASSERT_EQ(imported.exitCode, 0) << imported.err;
     EXPECT_NE(imported.err.find("3 Bankleitzahlen gespeichert"), std::string::npos) << imported.err;
 

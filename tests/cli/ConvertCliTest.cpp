@@ -132,9 +132,11 @@ TEST_F(ConvertCli, PinnedClockGivesTheSameBytes)
 TEST_F(ConvertCli, UsageErrors)
 {
     std::string input = Input("credit.dta", BuildDtausFile({SampleDtausLogicalFile("GK", 1, 0)}));
+    const std::string existing = Input("existing.csv", "Nr;Zahlungspflichtiger;Betrag\n");
+    const std::string mandates = Input("mandates.csv", "");
     struct Case {
         std::vector<std::string> arguments;
-        const char* message;   // German, on stderr
+        std::string message;   // German, on stderr
     };
     const Case kCases[] = {
         {{input, "--format", "4.0"}, "Unbekannte Formatversion: 4.0"},
@@ -152,6 +154,14 @@ TEST_F(ConvertCli, UsageErrors)
         {{input, "--due-date", "24.04.2025"}, "--due-date erwartet ein Datum der Form JJJJ-MM-TT: 24.04.2025"},
         {{input, "--due-date", "2025-02-30"}, "--due-date erwartet ein Datum"},
         {{input, "--mandate-data", dir.File("missing.csv")}, "Datei nicht gefunden"},
+        {{input, "--now", "9999-12-31T23:59:59"}, "--now liegt außerhalb des möglichen Bereichs (Jahre 1990 bis 9998)"},
+        {{input, "--mandate-data", dir.File("out")}, "Keine gewöhnliche Datei"},
+        {{input, "--mandate-data", "/dev/zero"}, "Keine gewöhnliche Datei"},
+        {{input, "--mandates", "/dev/zero"}, "Keine gewöhnliche Datei"},
+        {{input, "--export-mandate-data", existing}, "gibt es schon; sie wird nicht ersetzt"},
+        {{input, "--export-mandate-data", input, "--force"}, "würde die Eingabedatei " + input},
+        {{input, "--mandates", mandates, "--export-mandate-data", mandates, "--force"}, "würde die Eingabedatei"},
+        {{input, "--mandate-data", existing, "--export-mandate-data", existing, "--force"}, "würde die Eingabedatei"},
         {{}, ""},
     };
     for (const auto& c : kCases) {
@@ -165,6 +175,8 @@ TEST_F(ConvertCli, UsageErrors)
         EXPECT_NE(result.err.find(c.message), std::string::npos);
     }
     EXPECT_TRUE(std::filesystem::is_empty(dir.File("out")));
+    EXPECT_EQ(ReadFileText(existing), "Nr;Zahlungspflichtiger;Betrag\n");
+    EXPECT_EQ(ReadFileText(mandates), "");
 }
 
 TEST_F(ConvertCli, FailuresWriteNothing)
@@ -463,6 +475,58 @@ TEST_F(ConvertCli, MandateDataExportedEditedAndReadBack)
     EXPECT_NE(other.err.find("Die Tabelle passt nicht zur Eingabedatei: eine Lastschrift Nr. 5 gibt es nicht"),
               std::string::npos)
         << other.err;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.File("out")));
+
+    // Next month's input: the same members, amounts and purposes, two of them with swapped accounts.
+    DtausLogicalFileRecipe moved = spec;
+    std::swap(moved.orders[0].bankCode, moved.orders[1].bankCode);
+    std::swap(moved.orders[0].account, moved.orders[1].account);
+    std::vector<std::string> next = common;
+    next[0] = Input("next.dta", BuildDtausFile({moved}));
+    next.insert(next.end(), {"--mandate-data", dir.File("edited.csv")});
+    CliResult stale = Convert(next);
+    EXPECT_EQ(stale.exitCode, 1);
+    EXPECT_NE(stale.err.find("die Lastschrift Nr. 1 hat hier die Kontonummer"), std::string::npos) << stale.err;
+    EXPECT_NE(stale.err.find("die Lastschrift Nr. 2 hat hier die Kontonummer"), std::string::npos) << stale.err;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.File("out")));
+
+    // An export replaces an existing file only when asked to.
+    dir.Write("table.csv", "mine\n");
+    CliResult again = convert({"--export-mandate-data", dir.File("table.csv")});
+    EXPECT_EQ(again.exitCode, 2);
+    EXPECT_NE(again.err.find("gibt es schon; sie wird nicht ersetzt"), std::string::npos) << again.err;
+    EXPECT_EQ(ReadFileText(dir.File("table.csv")), "mine\n");
+    CliResult forced = convert({"--export-mandate-data", dir.File("table.csv"), "--force"});
+    EXPECT_EQ(forced.exitCode, 0) << forced.err;
+    EXPECT_EQ(ReadFileText(dir.File("table.csv")), table);
+
+    // A long list of faults stops after 50, in text and in JSON.
+    std::string manyBad = "Nr;Zahlungspflichtiger;Betrag\n";
+    for (int i = 0; i < 100; ++i)
+        manyBad += "100;X;1,00\n";
+    Input("bad.csv", manyBad);
+    CliResult listedText = convert({"--mandate-data", dir.File("bad.csv")});
+    EXPECT_EQ(listedText.exitCode, 1);
+    std::size_t rowFaults = 0;
+    for (std::size_t at = 0; (at = listedText.err.find("\n Zeile ", at)) != std::string::npos; ++at)
+        ++rowFaults;
+    EXPECT_EQ(rowFaults, 50u) << listedText.err;
+    EXPECT_NE(listedText.err.find("\n … und 55 weitere Fehler.\n"), std::string::npos) << listedText.err;
+    CliResult listedJson = convert({"--mandate-data", dir.File("bad.csv"), "--json"});
+    EXPECT_EQ(listedJson.exitCode, 1);
+    const nlohmann::json listed = nlohmann::json::parse(listedJson.out);
+    ASSERT_EQ(listed["messages"].size(), 52u);
+    EXPECT_EQ(listed["messages"][51], " … und 55 weitere Fehler.");
+
+    // A table of 100 MiB is refused before it is read (a sparse file: nothing to write).
+    dir.Write("huge.csv", "");
+    std::filesystem::resize_file(dir.File("huge.csv"), 100u << 20);
+    CliResult huge = convert({"--mandate-data", dir.File("huge.csv"), "--json"});
+    EXPECT_EQ(huge.exitCode, 1);
+    EXPECT_NE(huge.out.find("Die Mandatsdaten-Tabelle wurde nicht übernommen: Die Datei " + dir.File("huge.csv") +
+                            " ist mit 100 MiB zu groß (höchstens 64 MiB)."),
+              std::string::npos)
+        << huge.out;
     EXPECT_TRUE(std::filesystem::is_empty(dir.File("out")));
 }
 

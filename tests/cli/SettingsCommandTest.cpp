@@ -28,9 +28,16 @@ TEST(SettingsCommand, ReportsTheSettledPlacesAndOptions)
     EXPECT_EQ(document["options"]["UPDATE"], 1);
     EXPECT_EQ(ReadFileText(dir.File("common") + "/Halvoric/Orbelin/Orbelin.INI"), "[CREDIT]\nX=Y\n");
 
-    // An explicit settings folder is used as given.
+    // An explicit settings folder is used as given; one that does not exist is an error.
     auto overridden = environment;
     overridden.push_back("ORBELIN_SETTINGS_DIR=" + dir.File("mine"));
+    result = RunCli({"settings"}, "", overridden);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "Der Einstellungsordner " + dir.File("mine") +
+                              " (ORBELIN_SETTINGS_DIR) existiert nicht oder ist kein Ordner. Bitte legen Sie ihn "
+                              "an oder korrigieren Sie den Namen.\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("mine")));
+    std::filesystem::create_directories(dir.File("mine"));
     result = RunCli({"settings"}, "", overridden);
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_NE(result.out.find("Einstellungsdatei:\t" + dir.File("mine") + "/Orbelin.INI\n"), std::string::npos);

@@ -82,3 +82,29 @@ TEST(IdPrefix, RunsOfOneUserNeverShareAPrefix)
     EXPECT_EQ(ReserveIdPrefix(time, run), "DTCV20240131093059");
     BindApplicationProfile(earlier);
 }
+
+// A profile that cannot be written cannot carry the prefix to the next run: two runs at the
+// same pinned moment must still differ.
+TEST(IdPrefix, RunsWithoutAWritableProfileNeverShareAPrefix)
+{
+    TempDir dir;
+    dir.Write("plain-file", "");
+    const std::string earlier = ApplicationProfile().Path();
+    const DateTime time(2024, 1, 31, 9, 30, 59);
+    const std::string kProfiles[] = {dir.File("plain-file") + "/Orbelin.conf", ""};
+    for (const std::string& profile : kProfiles) {
+        SCOPED_TRACE("profile \"" + profile + "\"");
+        BindApplicationProfile(profile);
+        std::set<std::string> first, second;
+        const std::string one = ReserveIdPrefix(time, first);
+        const std::string other = ReserveIdPrefix(time, second);
+        EXPECT_NE(one, other);
+        for (const std::string& prefix : {one, other}) {
+            EXPECT_EQ(prefix.size(), 26u) << prefix;
+            EXPECT_EQ(prefix.substr(0, 18), "DTCV20240131093059");
+            EXPECT_EQ(prefix.find_first_not_of("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ", 4), std::string::npos);
+        }
+        EXPECT_EQ(first.count(one), 1u);
+    }
+    BindApplicationProfile(earlier);
+}

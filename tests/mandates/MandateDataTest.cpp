@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "mandates/MandateDataChecks.h"
+#include "mandates/MandateDataRequest.h"
 #include "mandates/MandateDataTable.h"
 #include "sepa/SepaModel.h"
 
@@ -246,6 +247,126 @@ TEST_F(MandateTable, TableOfAnotherInputIsRefused)
         std::vector<MandateDataProblem> problems = Apply(c.text);
         ASSERT_FALSE(problems.empty()) << c.text;
         EXPECT_EQ(problems[0].Text(), c.expected);
+    }
+}
+
+// Cells that a spreadsheet would evaluate go out as text and come back as they were.
+TEST_F(MandateTable, FormulaLikeCellsAreWrittenAsTextAndReadBackUnchanged)
+{
+    struct Case {
+        const char* name;        // Windows-1252, as the input holds it
+        const char* reference;
+        const char* written;     // the start of the row after "Nr;"
+    };
+    const Case kCases[] = {
+        {"=1+1", "+1+1", "'=1+1;12,50;COBADEFFXXX;DE89370400440532013000;'+1+1;"},
+        {"@SUM(A1)", "-7", "'@SUM(A1);1000,00;INGDDEFFXXX;DE62500105170005410806;'-7;"},
+        {"'=HYPERLINK(X)", "'ABC", "''=HYPERLINK(X);0,07;BYLADEM1001;DE50120300001234567897;'ABC;"},
+    };
+    for (std::size_t i = 0; i < std::size(kCases); ++i) {
+        owned[i]->name = kCases[i].name;
+        owned[i]->Debit().mandateId = kCases[i].reference;
+    }
+    const std::vector<DebtorAccount> accounts = {{"37040044", "0532013000"}, {"50010517", "5410806"},
+                                                 {"12030000", "1234567897"}};
+    const std::string text = WriteMandateDataTable(debits, &accounts);
+    for (std::size_t i = 0; i < std::size(kCases); ++i) {
+        SCOPED_TRACE(kCases[i].name);
+        EXPECT_NE(text.find("\n" + std::to_string(i + 1) + ";" + kCases[i].written), std::string::npos) << text;
+        owned[i]->Debit().mandateId.clear();
+    }
+    std::vector<MandateDataProblem> problems =
+        ApplyMandateDataTable(text, debits, MandateDataLimits{kNow, kFirst, kRecurring}, nullptr, &accounts);
+    ASSERT_TRUE(problems.empty()) << problems[0].Text();
+    for (std::size_t i = 0; i < std::size(kCases); ++i)
+        EXPECT_EQ(owned[i]->Debit().mandateId, kCases[i].reference);
+}
+
+TEST_F(MandateTable, TableOfOtherAccountsIsRefused)
+{
+    const std::vector<DebtorAccount> accounts = {{"37040044", "0532013000"}, {"50010517", "5410806"},
+                                                 {"12030000", "1234567897"}};
+    const std::string exported = WriteMandateDataTable(debits, &accounts);
+    EXPECT_EQ(exported.substr(0, exported.find('\n')).substr(exported.find("Anderes Institut")),
+              "Anderes Institut;BLZ;Kontonummer");
+    EXPECT_NE(exported.find(";37040044;0532013000\n"), std::string::npos) << exported;
+    // Last month's input: same names, amounts and purposes, two members at another bank now.
+    const std::vector<DebtorAccount> moved = {{"37040044", "0532013000"}, {"10010010", "9999"},
+                                              {"12030000", "77"}};
+    // The table as it comes back from a spreadsheet that dropped the leading zeros.
+    std::string withoutZeros = exported;
+    withoutZeros.replace(withoutZeros.find(";0532013000\n"), 12, ";532013000\n");
+    const std::string oldTable = Edited(-1, "", "");   // written without the account columns
+    struct Case {
+        const char* attack;
+        std::string text;
+        const std::vector<DebtorAccount>* accounts;
+        std::string firstProblem;   // empty: applied
+    };
+    const Case kCases[] = {
+        {"table of another month", exported, &moved,
+         "Zeile 3, Spalte 18 (BLZ): Die Tabelle passt nicht zur Eingabedatei: die Lastschrift Nr. 2 hat hier "
+         "\"10010010\"."},
+        {"the input it was made for", exported, &accounts, ""},
+        {"leading zeros dropped", withoutZeros, &accounts, ""},
+        {"old table with IBANs", oldTable, &accounts,
+         "Zeile 1: Der Tabelle fehlen die Spalten \"BLZ\" und \"Kontonummer\" der Eingabedatei"},
+        {"old table without account columns",
+         "Nr;Zahlungspflichtiger;Betrag;Mandatsreferenz;Signaturdatum\n1;Müller, Hans;12,50;A-1;01.01.2021\n"
+         "2;Weiß, Jürgen;1000,00;A-2;01.01.2021\n3;Groß, Erika;0,07;A-3;01.01.2021\n",
+         &moved, ""},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.attack);
+        std::vector<MandateDataProblem> problems =
+            ApplyMandateDataTable(c.text, debits, MandateDataLimits{kNow, kFirst, kRecurring}, nullptr, c.accounts);
+        if (c.firstProblem.empty()) {
+            EXPECT_TRUE(problems.empty()) << problems[0].Text();
+        } else {
+            ASSERT_FALSE(problems.empty());
+            EXPECT_EQ(problems[0].Text().substr(0, c.firstProblem.size()), c.firstProblem);
+        }
+    }
+    const std::vector<MandateDataProblem> problems =
+        ApplyMandateDataTable(exported, debits, MandateDataLimits{kNow, kFirst, kRecurring}, nullptr, &moved);
+    ASSERT_EQ(problems.size(), 3u);
+    EXPECT_EQ(problems[1].Text(), "Zeile 3, Spalte 19 (Kontonummer): Die Tabelle passt nicht zur Eingabedatei: "
+                                  "die Lastschrift Nr. 2 hat hier die Kontonummer 9999.");
+}
+
+TEST_F(MandateTable, TableInAnotherEncodingIsNamedSo)
+{
+    const std::string cp1252 = "Nr;Zahlungspflichtiger;Betrag;F\xE4lligkeitsdatum\n1;M\xFCller, Hans;12,50;\n";
+    std::vector<MandateDataProblem> problems = Apply(cp1252);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].Text(), "Die Tabelle ist nicht UTF-8-kodiert (vermutlich Windows-1252/ANSI, wie manche "
+                                  "Tabellenkalkulation sie speichert). Bitte speichern Sie sie als CSV in UTF-8.");
+}
+
+// However large the table, the list of faults stays readable: 50, then a count of the rest.
+TEST_F(MandateTable, LongListsOfFaultsEndWithACount)
+{
+    struct Case {
+        int badRows;
+        std::size_t listed;
+        const char* last;
+    };
+    const Case kCases[] = {
+        {47, 50, "Die Tabelle passt nicht zur Eingabedatei: es fehlt die Zeile der Lastschrift Nr. 3 (Groß, Erika)."},
+        {48, 51, "… und 1 weitere Fehler."},
+        {100000, 51, "… und 99953 weitere Fehler."},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.badRows);
+        std::string text = "Nr;Zahlungspflichtiger;Betrag\n";
+        for (int i = 0; i < c.badRows; ++i)
+            text += std::to_string(100 + i) + ";X;1,00\n";
+        const std::vector<MandateDataProblem> problems = Apply(text);
+        ASSERT_EQ(problems.size(), c.listed);
+        EXPECT_EQ(problems.front().Text(),
+                  "Zeile 2, Spalte 1 (Nr): Die Tabelle passt nicht zur Eingabedatei: eine Lastschrift Nr. 100 gibt es "
+                  "nicht (1 bis 3).");
+        EXPECT_EQ(problems.back().Text(), c.last);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "settings/PrivateProfile.h"
 #include "settings/SettingsLocation.h"
 #include "support/TestSupport.h"
+#include "ui/CHvException.h"
 
 namespace fs = std::filesystem;
 
@@ -153,11 +154,16 @@ TEST(SettleSettingsAtStartUp, SettlesPathsAndTakesOverTheProfile)
     EXPECT_EQ(ImportRegistryProfile(registry, profile), 0);
     EXPECT_EQ(profile.GetDeliveryForm(), 2);
 
-    // An explicit folder wins and nothing is decided.
+    // An explicit folder wins and nothing is decided; it must exist (a share not mounted, a typo),
+    // and is never made.
     places.overrideFolder = dir.File("override");
+    const SettingsLocation before = location;
+    EXPECT_THROW(SettleSettingsAtStartUp(places, &registry, profile), CHvException);
+    EXPECT_FALSE(fs::exists(dir.File("override")));
+    EXPECT_EQ(SettingsFilePath(), before.settingsFilePath);
+    fs::create_directory(dir.File("override"));
     location = SettleSettingsAtStartUp(places, &registry, profile);
     EXPECT_EQ(location.settingsFilePath, dir.File("override") + "/Orbelin.INI");
-    EXPECT_TRUE(fs::is_directory(dir.File("override")));
     EXPECT_EQ(SettingsFilePath(), dir.File("override") + "/Orbelin.INI");
     SetSettingsLocation({});
     EXPECT_EQ(SettingsFilePath(), "");

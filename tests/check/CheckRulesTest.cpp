@@ -22,17 +22,15 @@ namespace fs = std::filesystem;
 struct Base {
     const char* file;        // our writer's document in tests/sepa/data
     const char* subset;      // the banks' schema of its version
-    std::vector<std::pair<std::string, std::string>> repairs;   // where the fixture itself goes too far
 };
 
 const std::map<std::string, Base>& Bases()
 {
     static const std::map<std::string, Base> bases{
-        {"ct37", {"credit_12.xml", "pain.001.001.09_GBIC_5.xsd", {}}},
-        {"dd37", {"debit_12.xml", "pain.008.001.08_GBIC_5.xsd", {}}},
-        {"ct3x", {"credit_10.xml", "pain.001.001.03_GBIC_3.xsd", {}}},
-        // The mandate ids of this fixture show how the writer handles & and umlauts; banks refuse them.
-        {"dd3x", {"debit_10.xml", "pain.008.001.02_GBIC_3.xsd", {{"M&amp;Ü-01", "M-01"}, {"ALT&amp;1", "ALT-1"}}}},
+        {"ct37", {"credit_12.xml", "pain.001.001.09_GBIC_5.xsd"}},
+        {"dd37", {"debit_12.xml", "pain.008.001.08_GBIC_5.xsd"}},
+        {"ct3x", {"credit_10.xml", "pain.001.001.03_GBIC_3.xsd"}},
+        {"dd3x", {"debit_10.xml", "pain.008.001.02_GBIC_3.xsd"}},
     };
     return bases;
 }
@@ -57,8 +55,6 @@ std::string BaseDocument(const std::string& key)
     std::string text = ReadFileText(std::string("../sepa/data/") + base.file);
     // The fixtures below are written with LF line ends.
     text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
-    for (const auto& [from, to] : base.repairs)
-        text = Replace(text, from, to, 0);
     return text;
 }
 
@@ -230,7 +226,7 @@ const RuleCase kCases[] = {
 
     {"direct-debit-transaction", "dd37", kDirectDebit.c_str(), "", 0, true, "DrctDbtTx"},
     {"mandate", "dd37", kMandate, "", 0, true, "MndtRltdInf"},
-    {"mandate-id", "dd3x", "<MndtId>M-01</MndtId>", "", 0, true, "Mandatsreferenz (MndtId)"},
+    {"mandate-id", "dd3x", "<MndtId>M+UE-01</MndtId>", "", 0, true, "Mandatsreferenz (MndtId)"},
     {"mandate-signature-date", "dd37", "<DtOfSgntr>2023-11-01</DtOfSgntr>", "", 0, true, "DtOfSgntr"},
     {"mandate-signature-date", "dd3x", "<DtOfSgntr>2023-05-20</DtOfSgntr>", "", 0, true, "DtOfSgntr"},
     {"creditor-scheme-name", "dd37", "<SchmeNm>\n                  <Prtry>SEPA</Prtry>\n                  </SchmeNm>", "", 0,
@@ -238,10 +234,10 @@ const RuleCase kCases[] = {
     {"creditor-scheme-id", "dd37", kCreditorScheme.c_str(), "<CdtrSchmeId/>", 0, true, "CdtrSchmeId/Id"},
     {"creditor-scheme-other", "dd37", kCreditorSchemeOther, "<PrvtId/>", 0, true, "PrvtId/Othr"},
     {"creditor-id-characters", "dd37", "<Id>DE98ZZZ09999999999</Id>", "<Id>DE98ZZZ0999999999Ä</Id>", 0, true, "\"Ä\""},
-    {"amendment-account-smnda", "dd3x", "<OrgnlMndtId>ALT-1</OrgnlMndtId>",
-     "<OrgnlMndtId>ALT-1</OrgnlMndtId><OrgnlDbtrAcct><Id><Othr><Id>XYZ</Id></Othr></Id></OrgnlDbtrAcct>", 0, true, "SMNDA"},
-    {"amendment-account-smnda", "dd3x", "<OrgnlMndtId>ALT-1</OrgnlMndtId>",
-     "<OrgnlMndtId>ALT-1</OrgnlMndtId><OrgnlDbtrAcct><Id><Othr><Id>SMNDA</Id></Othr></Id></OrgnlDbtrAcct>", 0, false, ""},
+    {"amendment-account-smnda", "dd3x", "<OrgnlMndtId>ALT+1</OrgnlMndtId>",
+     "<OrgnlMndtId>ALT+1</OrgnlMndtId><OrgnlDbtrAcct><Id><Othr><Id>XYZ</Id></Othr></Id></OrgnlDbtrAcct>", 0, true, "SMNDA"},
+    {"amendment-account-smnda", "dd3x", "<OrgnlMndtId>ALT+1</OrgnlMndtId>",
+     "<OrgnlMndtId>ALT+1</OrgnlMndtId><OrgnlDbtrAcct><Id><Othr><Id>SMNDA</Id></Othr></Id></OrgnlDbtrAcct>", 0, false, ""},
     {"creditor-scheme-sepa", "dd37", "<Prtry>SEPA</Prtry>", "<Prtry>GLAE</Prtry>", 0, true, "GLAE"},
 
     {"element-not-taken", "dd37", "<EndToEndId>BEITRAG-1</EndToEndId>",

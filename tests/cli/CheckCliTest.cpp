@@ -29,8 +29,6 @@ TEST_F(CheckCli, ReportsProblemsWithLinesAndExitCodes)
     dir.Write("good.xml", Golden("credit_12.xml"));
     std::string old = Golden("debit_10.xml");   // a message id of its own: ids are compared across files
     old.replace(old.find("DTCV202401310930001</MsgId>"), 19, "DTCV202401310930009");
-    old.replace(old.find("M&amp;Ü-01"), 11, "M-01");
-    old.replace(old.find("ALT&amp;1"), 9, "ALT-1");
     dir.Write("old.xml", old);
     std::string broken = Golden("debit_12.xml");
     broken.replace(broken.find("<CtrlSum>150.00</CtrlSum>"), 25, "<CtrlSum>150.01</CtrlSum>");

@@ -3,22 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "CheckTestFiles.h"
 #include "check/PainCheck.h"
 #include "dta/DateTime.h"
 #include "support/TestSupport.h"
 
 namespace {
-
-// The hand-written documents of the writer tests: our own output in every version and form.
-std::string Golden(const std::string& name)
-{
-    return ReadFileText("../sepa/data/" + name);
-}
-
-std::string SchemaDir()
-{
-    return std::string(ORBELIN_SOURCE_DIR) + "/schemas";
-}
 
 std::vector<CheckFinding> Check(const std::vector<std::pair<std::string, std::string>>& files)
 {
@@ -26,23 +16,6 @@ std::vector<CheckFinding> Check(const std::vector<std::pair<std::string, std::st
     for (const auto& [name, text] : files)
         checker.CheckText(name, text);
     return checker.Findings();
-}
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to)
-{
-    const std::size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos)
-        text.replace(at, from.size(), to);
-    return text;
-}
-
-std::string Describe(const std::vector<CheckFinding>& findings)
-{
-    std::string text;
-    for (const CheckFinding& finding : findings)
-        text += FindingText(finding) + "\n";
-    return text;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "CheckTestFiles.h"
 #include "check/DocumentHash.h"
 #include "check/LibxmlMessages.h"
 #include "check/PainCheck.h"
@@ -24,33 +25,6 @@ namespace {
 
 // The golden files include 3.0 containers; they are judged on a day their version was still taken.
 const DateTime kBeforeEndOf3x(2026, 1, 5);
-
-std::string Golden(const std::string& name)
-{
-    return ReadFileText(std::string(ORBELIN_SOURCE_DIR) + "/tests/sepa/data/" + name);
-}
-
-std::string SchemaDir()
-{
-    return std::string(ORBELIN_SOURCE_DIR) + "/schemas";
-}
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to)
-{
-    const std::size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos)
-        text.replace(at, from.size(), to);
-    return text;
-}
-
-std::string Describe(const std::vector<CheckFinding>& findings)
-{
-    std::string text;
-    for (const CheckFinding& finding : findings)
-        text += FindingText(finding) + "\n";
-    return text;
-}
 
 // The classic entity bomb: ten levels of ten references each, a few hundred bytes that expand
 // to gigabytes.

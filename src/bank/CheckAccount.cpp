@@ -1,6 +1,5 @@
 #include "bank/CheckAccount.h"
 
-#include <cctype>
 #include <string_view>
 
 #include "bank/CheckMethods.h"
@@ -40,23 +39,6 @@ CheckHandler FindHandler(int methodNumber)
     return table != nullptr ? table[digit] : nullptr;
 }
 
-// The account's value as a signed number: optional sign, then digits up to the first other
-// character; blanks at both ends ignored. Saturates instead of overflowing.
-long long AccountValue(std::string_view text)
-{
-    std::size_t index = 0;
-    while (index < text.size() && std::isspace(static_cast<unsigned char>(text[index])))
-        ++index;
-    bool negative = false;
-    if (index < text.size() && (text[index] == '-' || text[index] == '+'))
-        negative = text[index++] == '-';
-    long long value = 0;
-    for (; index < text.size() && text[index] >= '0' && text[index] <= '9'; ++index)
-        if (value < 100000000000000000LL)
-            value = value * 10 + (text[index] - '0');
-    return negative ? -value : value;
-}
-
 }  // namespace
 
 bool HasCheckMethod(int methodNumber)
@@ -84,33 +66,13 @@ bool RuleInForce(int year, int month, int day)
 namespace {
 
 // Whether the account (leading zeros removed) is worth more than 0. An account starting with a
-// digit 1 to 9 is, whatever follows; anything else is read as AccountValue reads it.
+// digit 1 to 9 is, whatever follows; anything else is read as SignedAccountValue reads it.
 bool IsPositive(std::string_view significant)
 {
     if (!significant.empty() && significant[0] >= '1' && significant[0] <= '9')
         return true;
-    return AccountValue(significant) > 0;
+    return SignedAccountValue(significant) > 0;
 }
-
-}  // namespace
-
-int BankCodeNumber(const std::string& bankCode)
-{
-    if (bankCode.size() == 8) {
-        int value = 0;
-        bool digits = true;
-        for (char c : bankCode) {
-            digits = digits && c >= '0' && c <= '9';
-            value = value * 10 + (c - '0');
-        }
-        if (digits)
-            return value;
-    }
-    const long long value = AccountValue(bankCode);
-    return value > 0 && value <= 999999999 ? static_cast<int>(value) : 0;
-}
-
-namespace {
 
 // The method for an account of one to ten characters; nullptr when there is none.
 CheckHandler HandlerFor(std::string_view account, int methodNumber)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cstring>
 
 #include "bank/CheckTables.h"
@@ -20,6 +21,37 @@ std::uint64_t CheckInput::Number(int first, int last) const
     for (int position = first; position <= last; ++position)
         number = number * 10 + static_cast<std::uint64_t>(d[position]);
     return number;
+}
+
+long long SignedAccountValue(std::string_view text)
+{
+    std::size_t index = 0;
+    while (index < text.size() && std::isspace(static_cast<unsigned char>(text[index])))
+        ++index;
+    bool negative = false;
+    if (index < text.size() && (text[index] == '-' || text[index] == '+'))
+        negative = text[index++] == '-';
+    long long value = 0;
+    for (; index < text.size() && text[index] >= '0' && text[index] <= '9'; ++index)
+        if (value < 100000000000000000LL)
+            value = value * 10 + (text[index] - '0');
+    return negative ? -value : value;
+}
+
+int BankCodeNumber(const std::string& bankCode)
+{
+    if (bankCode.size() == 8) {
+        int value = 0;
+        bool digits = true;
+        for (char c : bankCode) {
+            digits = digits && c >= '0' && c <= '9';
+            value = value * 10 + (c - '0');
+        }
+        if (digits)
+            return value;
+    }
+    const long long value = SignedAccountValue(bankCode);
+    return value > 0 && value <= 999999999 ? static_cast<int>(value) : 0;
 }
 
 int CheckInput::BankCode() const

@@ -38,6 +38,10 @@ private:
     mutable const std::string* bankCodeText_ = nullptr;
 };
 
+// An account text as a signed number: optional sign, then digits up to the first other
+// character; blanks at the start ignored. Saturates instead of overflowing.
+long long SignedAccountValue(std::string_view text);
+
 // A bank code text as the methods get it: its value, 0 when it is none from 1 to 999999999.
 int BankCodeNumber(const std::string& bankCode);
 

@@ -1,4 +1,4 @@
-#include "conversion/RunConversion.h"
+#include "conversion/CollectionCalendar.h"
 
 DateTime EasterSunday(int year)
 {

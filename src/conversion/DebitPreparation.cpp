@@ -3,6 +3,8 @@
 #include <unordered_map>
 
 #include "conversion/CFileList.h"
+#include "conversion/CollectionCalendar.h"
+#include "conversion/RemittanceText.h"
 #include "conversion/RunSettings.h"
 #include "conversion/RunSteps.h"
 #include "dta/CDtausPhy.h"

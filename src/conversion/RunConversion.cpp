@@ -7,6 +7,7 @@
 #include <random>
 
 #include "conversion/CFileList.h"
+#include "conversion/RemittanceText.h"
 #include "conversion/RunSteps.h"
 #include "conversion/SepaGrouping.h"
 #include "dta/CDtausPhy.h"
@@ -18,37 +19,6 @@
 #include "ui/IRunInteraction.h"
 
 namespace {
-
-bool IsWhiteSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-void TrimRight(std::string& text)
-{
-    while (!text.empty() && IsWhiteSpace(text.back()))
-        text.pop_back();
-}
-
-void KeepFirst140(std::string& text)
-{
-    if (text.size() > 140)
-        text.resize(140);
-}
-
-// Foreign payments join their four lines without trimming in between.
-std::string JoinDtazvLines(const std::array<std::string, 4>& lines)
-{
-    std::string text = lines[0];
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        if (!text.empty())
-            text += ' ';
-        text += lines[i];
-    }
-    TrimRight(text);
-    KeepFirst140(text);
-    return text;
-}
 
 class CConversionRun {
 public:
@@ -313,13 +283,6 @@ void CConversionRun::Report(const CApCDtaSepa& output, const std::vector<std::st
 
 }  // namespace
 
-std::string Cor1AsCoreNote(FormatVersion version)
-{
-    return "Die Lastschriftart COR1 gibt es seit November 2017 nicht mehr (CORE hat ihre kurze Vorlauffrist "
-           "übernommen) und Version " +
-           std::string(FormatVersionTitle(version)) + " kennt sie nicht: die Lastschriften werden als CORE geschrieben.";
-}
-
 std::string RetiredVersionQuestion(FormatVersion version, Direction direction)
 {
     return RetiredVersionText(version, direction) + "\n" + kRetiredVersionGoOn;
@@ -328,21 +291,6 @@ std::string RetiredVersionQuestion(FormatVersion version, Direction direction)
 bool IsRetiredVersionQuestion(const std::string& text)
 {
     return text.ends_with(std::string("\n") + kRetiredVersionGoOn);
-}
-
-std::string JoinRemittanceLines(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines) {
-        if (!text.empty()) {
-            TrimRight(text);
-            text += ' ';
-        }
-        text += line;
-    }
-    TrimRight(text);
-    KeepFirst140(text);
-    return text;
 }
 
 std::string PurposeCode(const std::string& textKey)

@@ -7,10 +7,14 @@
 #include <unordered_set>
 #include <vector>
 
-#include "conversion/RunConversion.h"
+#include "conversion/ConversionSettings.h"
 #include "conversion/SepaGrouping.h"
+#include "mandates/Mandate.h"
+#include "settings/SettingsToStore.h"
 
 class CDtausLog;
+class CFileList;
+class IRunInteraction;
 class IProgress;
 
 // The progress display of one phase of a run; a run of 100 orders or fewer shows none.

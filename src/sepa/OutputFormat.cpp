@@ -85,6 +85,13 @@ bool IsRetired(FormatVersion version, const DateTime& today)
     return end && !(today.DatePart() < *end);
 }
 
+std::string Cor1AsCoreNote(FormatVersion version)
+{
+    return "Die Lastschriftart COR1 gibt es seit November 2017 nicht mehr (CORE hat ihre kurze Vorlauffrist "
+           "übernommen) und Version " +
+           std::string(FormatVersionTitle(version)) + " kennt sie nicht: die Lastschriften werden als CORE geschrieben.";
+}
+
 std::string RetiredVersionText(FormatVersion version, Direction direction)
 {
     const OutputFormat format{version, DeliveryForm::Standard};

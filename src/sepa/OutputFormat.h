@@ -42,6 +42,9 @@ bool IsRetired(FormatVersion version, const DateTime& today);
 // "pain.001.001.03 (Anlage 3 Version 3.0-3.6) nehmen deutsche Banken seit dem 15.11.2026 nicht
 // mehr an. Bitte Version 3.7 (pain.001.001.09) verwenden."; empty for a version without an end.
 std::string RetiredVersionText(FormatVersion version, Direction direction);
+// COR1 ended in November 2017, when CORE took over its one-day lead: with a version that no
+// longer knows it, a COR1 choice is written as CORE, and the run says so with this note.
+std::string Cor1AsCoreNote(FormatVersion version);
 // The name shown to users: "2.5/2.6", "2.7/2.8/2.9", "3.0-3.6", "3.7 ff."; empty for None/2.4.
 std::string_view FormatVersionTitle(FormatVersion version);
 

@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "conversion/CollectionCalendar.h"
+#include "conversion/RemittanceText.h"
 #include "conversion/RunConversion.h"
 #include "conversion/SepaGrouping.h"
 #include "settings/AppProfile.h"

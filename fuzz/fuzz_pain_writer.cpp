@@ -10,6 +10,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include "check/PainCheck.h"
+#include "dta/DateTime.h"
 #include "sepa/CDtaSepa.h"
 #include "sepa/OutputSink.h"
 #include "sepa/PainWriter.h"
@@ -48,7 +49,8 @@ DateTime Day(FuzzedDataProvider& input)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static CPainChecker checker(FindSchemaDir());
+    // Every version is written; the check judges them on a day all of them were still taken.
+    static CPainChecker checker(FindSchemaDir(), DateTime(2021, 11, 1));
     FuzzedDataProvider input(data, size);
 
     auto file = std::make_unique<CDtaSepa>();

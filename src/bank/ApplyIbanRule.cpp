@@ -1,6 +1,8 @@
 #include "bank/ApplyIbanRule.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <iterator>
 
 #include "bank/BlzInfo.h"
 #include "bank/CheckAccount.h"
@@ -112,7 +114,7 @@ bool PassesSevenDigitCheck(const std::string& account10)
     return (10 - sum % 10) % 10 == account10[9] - '0';
 }
 
-void ApplyRule5(RuleWork& work)
+void ApplyRule5(RuleWork& work, int)
 {
     if (work.bicOut.compare(0, 6, "COBADE") == 0 && work.bicOut.compare(6, 2, "HD") != 0)
         work.bicOut = "COBADEFFXXX";
@@ -128,7 +130,7 @@ void ApplyRule5(RuleWork& work)
     }
 }
 
-void ApplyRule20(RuleWork& work)
+void ApplyRule20(RuleWork& work, int)
 {
     if (work.valid != 0 && work.method == kMethodC7 && work.acct10 == FillAccount10(work.acctOut)) {
         work.valid = Check(work, work.acct, kMethod63);
@@ -149,7 +151,7 @@ void ApplyRule20(RuleWork& work)
         work.acctOut = work.acct10.substr(2) + "00";
 }
 
-void ApplyRule21(RuleWork& work)
+void ApplyRule21(RuleWork& work, int)
 {
     SetBank(work, "36020030", "NBAGDE3EXXX");
     std::size_t length = StripLeadingZeros(work.acctOut).size();
@@ -157,7 +159,7 @@ void ApplyRule21(RuleWork& work)
         work.valid = 0;
 }
 
-void ApplyRule29(RuleWork& work)
+void ApplyRule29(RuleWork& work, int)
 {
     if (work.acct.size() != 10 || work.acct[3] != '0' || work.acct[0] == '0')
         return;
@@ -181,7 +183,7 @@ void SwitchToHvbBranch(RuleWork& work, bool onlyWhenDifferent)
     }
 }
 
-void ApplyRule31(RuleWork& work)
+void ApplyRule31(RuleWork& work, int)
 {
     if (work.lead < 100 || work.valid == 0) {
         Exclude(work);
@@ -202,7 +204,7 @@ void ApplyRules32To35(RuleWork& work, int rule)
     ReplaceViaTable(work, rule - rule % 100, IbanStatus::kDonationValid);
 }
 
-void ApplyRule36(RuleWork& work)
+void ApplyRule36(RuleWork& work, int)
 {
     SetBank(work, "21050000", "HSHNDEHHXXX");
     int v = Digits(work.acct10, 0, 5);
@@ -217,7 +219,7 @@ void ApplyRule36(RuleWork& work)
     }
 }
 
-void ApplyRule42(RuleWork& work)
+void ApplyRule42(RuleWork& work, int)
 {
     const std::string& a = work.acct10;
     bool accepted = false;
@@ -259,7 +261,7 @@ bool IsRule49Uncheckable(const std::string& account10)
 // DZ BANK: a handful of special accounts; accounts still given in the old form, with the
 // bank's four-digit prefix in front of a nine (0001991182), carry it at the end (9911820001).
 // Accounts from 92 on have no check digit of their own.
-void ApplyRule49(RuleWork& work)
+void ApplyRule49(RuleWork& work, int)
 {
     ReplaceViaTable(work, 4900, IbanStatus::kReplaced);
     if (work.valid == 2)
@@ -283,7 +285,7 @@ void ApplyRule49(RuleWork& work)
     }
 }
 
-void ApplyRule54(RuleWork& work)
+void ApplyRule54(RuleWork& work, int)
 {
     ReplaceViaTable(work, 5400, IbanStatus::kReplaced);
     if (work.valid == 0 && work.acct.size() > 5 && IsRule54Accepted(work.acct)) {
@@ -292,225 +294,311 @@ void ApplyRule54(RuleWork& work)
     }
 }
 
-void ApplyRule(RuleWork& work, int e)
+void ExcludeRule2Accounts(RuleWork& work, int)
 {
-    const std::string& input = work.inputBankCode;
-    switch (e) {
-    case 200: {
-        std::size_t n = work.acctOut.size();
-        if (n >= 3 && (work.acctOut[n - 3] == '6' || work.acctOut.compare(n - 3, 2, "86") == 0))
-            Exclude(work);
-        break;
+    std::size_t n = work.acctOut.size();
+    if (n >= 3 && (work.acctOut[n - 3] == '6' || work.acctOut.compare(n - 3, 2, "86") == 0))
+        Exclude(work);
+}
+
+void ExcludeRule3Account(RuleWork& work, int)
+{
+    if (work.acctOut == "6161604670")
+        Exclude(work);
+}
+
+void ApplyRule9(RuleWork& work, int)
+{
+    if (work.acct10.compare(0, 4, "1116") == 0 && work.inputBankCode == "68351976") {
+        work.acctOut = "3047" + work.acct10.substr(4);
+        work.changed = 1;
     }
-    case 300:
-        if (work.acctOut == "6161604670")
-            Exclude(work);
-        break;
-    case 400: case 600: case 700: case 1100:
-        ReplaceViaTable(work, e, IbanStatus::kDonationValid);
-        break;
-    case 500: case 501: case 502: case 503:
-        ApplyRule5(work);
-        break;
-    case 800:
-        SetBank(work, "50020200", "BHFBDEFF500");
-        break;
-    case 900:
-        if (work.acct10.compare(0, 4, "1116") == 0 && input == "68351976") {
-            work.acctOut = "3047" + work.acct10.substr(4);
-            work.changed = 1;
-        }
-        SetBank(work, "68351557", "SOLADES1SFH");
-        break;
-    case 1000: case 1001:
-        if (work.bankOut == "50050201") {
-            if (work.acct10 == "0000002000") {
-                work.acctOut = "222000";
-                work.valid = 2;
-                work.changed = 1;
-            } else if (work.acct10 == "0000800000") {
-                work.acctOut = "180802";
-                work.valid = 2;
-                work.changed = 1;
-            }
-        } else if (work.bankOut == "50050222") {
-            work.bankOut = "50050201";
-        }
-        break;
-    case 1200: case 1201:
-        SetBank(work, "50050000", "HELADEFFXXX");
-        break;
-    case 1300: case 1301:
-        SetBank(work, "30050000", "WELADEDDXXX");
-        break;
-    case 1400:
-        SetBank(work, "30060601", "DAAEDEDDXXX");
-        break;
-    case 1500: case 1501: case 1700:
-        ReplaceViaTable(work, e, IbanStatus::kPseudoReplaced);
-        break;
-    case 1600:
-        if (work.acct10 == "0000300000")
-            Replaced(work, "18128012", IbanStatus::kReplaced);
-        break;
-    case 1800: case 2400: case 5100:
-        ReplaceViaTable(work, e, IbanStatus::kReplaced);
-        break;
-    case 1900:
-        SetBank(work, "50120383", "DELBDE33XXX");
-        break;
-    case 2000: case 2001: case 2002:
-        ApplyRule20(work);
-        break;
-    case 2100: case 2101:
-        ApplyRule21(work);
-        break;
-    case 2200:
-        if (work.acct10 == "0001111111") {
-            Replaced(work, "2222200000", IbanStatus::kReplaced);
-            work.valid = 1;
-        }
-        break;
-    case 2300:
-        if (work.acct10 == "0000000700") {
-            Replaced(work, "1000700800", IbanStatus::kReplaced);
-            work.valid = 1;
-        }
-        break;
-    case 2500:
-        SetBank(work, "60050101", "SOLADEST600");
-        break;
-    case 2600:
-        if (work.acct10 == "0000055111" || work.acct10 == "0008090100") {
-            work.valid = 1;
-            work.changed = 0;
-        }
-        break;
-    case 2700:
-        if (work.acct10 == "0000003333" || work.acct10 == "0000004444") {
-            work.valid = 1;
-            work.changed = 0;
-        }
-        break;
-    case 2800:
-        SetBank(work, "25050180", "SPKHDE2HXXX");
-        break;
-    case 2900:
-        ApplyRule29(work);
-        break;
-    case 3000:
-        if (work.valid == 0 && IsRule30AcceptedAccount(StripLeadingZeros(work.acct))) {
-            work.valid = 1;
-            work.changed = 0;
-        }
-        break;
-    case 3100: case 3101:
-        ApplyRule31(work);
-        break;
-    case 3200: case 3300: case 3301: case 3400: case 3500: case 3501:
-        ApplyRules32To35(work, e);
-        break;
-    case 3600:
-        ApplyRule36(work);
-        break;
-    case 3700:
-        SetBank(work, "30010700", "BOTKDEDXXXX");
-        break;
-    case 3800:
-        if (IsOneOf(input, {"26691213", "28591579", "25090300"}))
-            SetBank(work, "28590075", "GENODEF1LER");
-        break;
-    case 3900:
-        if (IsRule39BankCode(input))
-            SetBank(work, "28020050", "OLBODEH2XXX");
-        break;
-    case 4000: case 4001:
-        SetBank(work, "68052328", "SOLADES1STF");
-        break;
-    case 4100:
-        if (input == "62220000") {
-            SetBank(work, "50060400", "GENODEFFXXX");
-            work.acctOut = "11404";
-        }
-        break;
-    case 4200: case 4201:
-        ApplyRule42(work);
-        break;
-    case 4300: case 4301:
-        if (input == "60651070")
-            SetBank(work, "66650085", "PZHSDE66XXX");
-        break;
-    case 4400:
-        if (StripLeadingZeros(work.acct) == "202") {
-            work.acctOut = "2282022";
+    SetBank(work, "68351557", "SOLADES1SFH");
+}
+
+void ApplyRule10(RuleWork& work, int)
+{
+    if (work.bankOut == "50050201") {
+        if (work.acct10 == "0000002000") {
+            work.acctOut = "222000";
             work.valid = 2;
-            work.status = IbanStatus::kDonationValid;
-        }
-        break;
-    case 4500: case 4501:
-        work.bicOut = "ESSEDE5FXXX";
-        break;
-    case 4600:
-        SetBank(work, "31010833", "CCBADE31XXX");
-        break;
-    case 4700:
-        if (SignificantDigits(work.acct10) == 8) {
-            work.acctOut = work.acct10.substr(2) + "00";
+            work.changed = 1;
+        } else if (work.acct10 == "0000800000") {
+            work.acctOut = "180802";
+            work.valid = 2;
             work.changed = 1;
         }
-        break;
-    case 4800:
-        if (IsOneOf(input, {"10120800", "27010200", "60020300"}))
-            SetBank(work, "36010200", "VONEDE33XXX");
-        break;
-    case 4900: case 4901:
-        ApplyRule49(work);
-        break;
-    case 5000:
-        if (input == "28252760")
-            SetBank(work, "28550000", "BRLADE21LER");
-        break;
-    case 5200:
-        if (auto replacement = LookupRule52Account(input, work.acct10)) {
-            Replaced(work, *replacement, IbanStatus::kAdjusted);
-            SetBank(work, "60050101", "SOLADEST600");
-        } else {
-            work.status = IbanStatus::kNotPermitted;
-            work.notPermitted = true;
-        }
-        break;
-    case 5300: {
-        std::string account = work.acct;
-        if (ReplaceRule53Account(work.bankOut, account)) {
-            Replaced(work, account, IbanStatus::kAdjusted);
-            SetBank(work, "60050101", "SOLADEST600");
-        }
-        break;
+    } else if (work.bankOut == "50050222") {
+        work.bankOut = "50050201";
     }
-    case 5400: case 5401:
-        ApplyRule54(work);
-        break;
-    case 5500:
-        SetBank(work, "25410200", "BHWBDE2HXXX");
-        break;
-    case 5600:
-        if (auto iban = LookupSpecialIban(work.acct)) {
-            work.fixedIban = *iban;
-            work.status = IbanStatus::kReplaced;
-            break;
-        }
-        [[fallthrough]];
-    case 5601: case 5602: case 5603:
-        if (work.acct10[0] == '0')
-            Exclude(work, IbanResult::kNotPermitted);
-        break;
-    case 5700:
-        if (input == "50810900")
-            SetBank(work, "66010200", "BBSPDE6KXXX");
-        break;
-    default:
-        break;
+}
+
+void ApplyRule16(RuleWork& work, int)
+{
+    if (work.acct10 == "0000300000")
+        Replaced(work, "18128012", IbanStatus::kReplaced);
+}
+
+// A single account replaced by one that still counts as accepted.
+void ReplaceAccepted(RuleWork& work, const char* account10, const char* replacement)
+{
+    if (work.acct10 == account10) {
+        Replaced(work, replacement, IbanStatus::kReplaced);
+        work.valid = 1;
     }
+}
+
+// Accounts that count as accepted unchanged whatever their check digits say.
+void AcceptAsGiven(RuleWork& work, std::initializer_list<const char*> accounts10)
+{
+    if (IsOneOf(work.acct10, accounts10)) {
+        work.valid = 1;
+        work.changed = 0;
+    }
+}
+
+void ApplyRule30(RuleWork& work, int)
+{
+    if (work.valid == 0 && IsRule30AcceptedAccount(StripLeadingZeros(work.acct))) {
+        work.valid = 1;
+        work.changed = 0;
+    }
+}
+
+void ApplyRule41(RuleWork& work, int)
+{
+    if (work.inputBankCode == "62220000") {
+        SetBank(work, "50060400", "GENODEFFXXX");
+        work.acctOut = "11404";
+    }
+}
+
+void ApplyRule44(RuleWork& work, int)
+{
+    if (StripLeadingZeros(work.acct) == "202") {
+        work.acctOut = "2282022";
+        work.valid = 2;
+        work.status = IbanStatus::kDonationValid;
+    }
+}
+
+void ApplyRule47(RuleWork& work, int)
+{
+    if (SignificantDigits(work.acct10) == 8) {
+        work.acctOut = work.acct10.substr(2) + "00";
+        work.changed = 1;
+    }
+}
+
+void ApplyRule52(RuleWork& work, int)
+{
+    if (auto replacement = LookupRule52Account(work.inputBankCode, work.acct10)) {
+        Replaced(work, *replacement, IbanStatus::kAdjusted);
+        SetBank(work, "60050101", "SOLADEST600");
+    } else {
+        work.status = IbanStatus::kNotPermitted;
+        work.notPermitted = true;
+    }
+}
+
+void ApplyRule53(RuleWork& work, int)
+{
+    std::string account = work.acct;
+    if (ReplaceRule53Account(work.bankOut, account)) {
+        Replaced(work, account, IbanStatus::kAdjusted);
+        SetBank(work, "60050101", "SOLADEST600");
+    }
+}
+
+void ExcludeRule56ShortAccounts(RuleWork& work, int)
+{
+    if (work.acct10[0] == '0')
+        Exclude(work, IbanResult::kNotPermitted);
+}
+
+void ApplyRule56(RuleWork& work, int rule)
+{
+    if (auto iban = LookupSpecialIban(work.acct)) {
+        work.fixedIban = *iban;
+        work.status = IbanStatus::kReplaced;
+        return;
+    }
+    ExcludeRule56ShortAccounts(work, rule);
+}
+
+// A new bank when the input bank code is one of the given ones.
+void MoveBankFrom(RuleWork& work, std::initializer_list<const char*> inputs, const char* bankCode, const char* bic)
+{
+    if (IsOneOf(work.inputBankCode, inputs))
+        SetBank(work, bankCode, bic);
+}
+
+void ApplyRule12(RuleWork& work, int)
+{
+    SetBank(work, "50050000", "HELADEFFXXX");
+}
+
+void ApplyRule13(RuleWork& work, int)
+{
+    SetBank(work, "30050000", "WELADEDDXXX");
+}
+
+void ApplyRule39(RuleWork& work, int)
+{
+    if (IsRule39BankCode(work.inputBankCode))
+        SetBank(work, "28020050", "OLBODEH2XXX");
+}
+
+void ApplyRule40(RuleWork& work, int)
+{
+    SetBank(work, "68052328", "SOLADES1STF");
+}
+
+void ApplyRule43(RuleWork& work, int)
+{
+    MoveBankFrom(work, {"60651070"}, "66650085", "PZHSDE66XXX");
+}
+
+void ApplyRule45(RuleWork& work, int)
+{
+    work.bicOut = "ESSEDE5FXXX";
+}
+
+void ReplaceDonationAccount(RuleWork& work, int rule)
+{
+    ReplaceViaTable(work, rule, IbanStatus::kDonationValid);
+}
+
+void ReplacePseudoAccountViaTable(RuleWork& work, int rule)
+{
+    ReplaceViaTable(work, rule, IbanStatus::kPseudoReplaced);
+}
+
+void ReplaceAccountViaTable(RuleWork& work, int rule)
+{
+    ReplaceViaTable(work, rule, IbanStatus::kReplaced);
+}
+
+using RuleHandler = void (*)(RuleWork&, int);
+
+struct RuleEntry {
+    int rule;
+    RuleHandler apply;
+};
+
+// Every rule (and version) with a handler of its own, in ascending order; rule 0000 and every
+// rule missing here form the IBAN by the standard rule.
+const RuleEntry kRuleHandlers[] = {
+    {200, ExcludeRule2Accounts},
+    {300, ExcludeRule3Account},
+    {400, ReplaceDonationAccount},
+    {500, ApplyRule5},
+    {501, ApplyRule5},
+    {502, ApplyRule5},
+    {503, ApplyRule5},
+    {600, ReplaceDonationAccount},
+    {700, ReplaceDonationAccount},
+    {800, [](RuleWork& w, int) { SetBank(w, "50020200", "BHFBDEFF500"); }},
+    {900, ApplyRule9},
+    {1000, ApplyRule10},
+    {1001, ApplyRule10},
+    {1100, ReplaceDonationAccount},
+    {1200, ApplyRule12},
+    {1201, ApplyRule12},
+    {1300, ApplyRule13},
+    {1301, ApplyRule13},
+    {1400, [](RuleWork& w, int) { SetBank(w, "30060601", "DAAEDEDDXXX"); }},
+    {1500, ReplacePseudoAccountViaTable},
+    {1501, ReplacePseudoAccountViaTable},
+    {1600, ApplyRule16},
+    {1700, ReplacePseudoAccountViaTable},
+    {1800, ReplaceAccountViaTable},
+    {1900, [](RuleWork& w, int) { SetBank(w, "50120383", "DELBDE33XXX"); }},
+    {2000, ApplyRule20},
+    {2001, ApplyRule20},
+    {2002, ApplyRule20},
+    {2100, ApplyRule21},
+    {2101, ApplyRule21},
+    {2200, [](RuleWork& w, int) { ReplaceAccepted(w, "0001111111", "2222200000"); }},
+    {2300, [](RuleWork& w, int) { ReplaceAccepted(w, "0000000700", "1000700800"); }},
+    {2400, ReplaceAccountViaTable},
+    {2500, [](RuleWork& w, int) { SetBank(w, "60050101", "SOLADEST600"); }},
+    {2600, [](RuleWork& w, int) { AcceptAsGiven(w, {"0000055111", "0008090100"}); }},
+    {2700, [](RuleWork& w, int) { AcceptAsGiven(w, {"0000003333", "0000004444"}); }},
+    {2800, [](RuleWork& w, int) { SetBank(w, "25050180", "SPKHDE2HXXX"); }},
+    {2900, ApplyRule29},
+    {3000, ApplyRule30},
+    {3100, ApplyRule31},
+    {3101, ApplyRule31},
+    {3200, ApplyRules32To35},
+    {3300, ApplyRules32To35},
+    {3301, ApplyRules32To35},
+    {3400, ApplyRules32To35},
+    {3500, ApplyRules32To35},
+    {3501, ApplyRules32To35},
+    {3600, ApplyRule36},
+    {3700, [](RuleWork& w, int) { SetBank(w, "30010700", "BOTKDEDXXXX"); }},
+    {3800, [](RuleWork& w, int) { MoveBankFrom(w, {"26691213", "28591579", "25090300"}, "28590075", "GENODEF1LER"); }},
+    {3900, ApplyRule39},
+    {4000, ApplyRule40},
+    {4001, ApplyRule40},
+    {4100, ApplyRule41},
+    {4200, ApplyRule42},
+    {4201, ApplyRule42},
+    {4300, ApplyRule43},
+    {4301, ApplyRule43},
+    {4400, ApplyRule44},
+    {4500, ApplyRule45},
+    {4501, ApplyRule45},
+    {4600, [](RuleWork& w, int) { SetBank(w, "31010833", "CCBADE31XXX"); }},
+    {4700, ApplyRule47},
+    {4800, [](RuleWork& w, int) { MoveBankFrom(w, {"10120800", "27010200", "60020300"}, "36010200", "VONEDE33XXX"); }},
+    {4900, ApplyRule49},
+    {4901, ApplyRule49},
+    {5000, [](RuleWork& w, int) { MoveBankFrom(w, {"28252760"}, "28550000", "BRLADE21LER"); }},
+    {5100, ReplaceAccountViaTable},
+    {5200, ApplyRule52},
+    {5300, ApplyRule53},
+    {5400, ApplyRule54},
+    {5401, ApplyRule54},
+    {5500, [](RuleWork& w, int) { SetBank(w, "25410200", "BHWBDE2HXXX"); }},
+    {5600, ApplyRule56},
+    {5601, ExcludeRule56ShortAccounts},
+    {5602, ExcludeRule56ShortAccounts},
+    {5603, ExcludeRule56ShortAccounts},
+    {5700, [](RuleWork& w, int) { MoveBankFrom(w, {"50810900"}, "66010200", "BBSPDE6KXXX"); }},
+};
+
+void ApplyRule(RuleWork& work, int rule)
+{
+    const RuleEntry* end = std::end(kRuleHandlers);
+    const RuleEntry* found = std::lower_bound(std::begin(kRuleHandlers), end, rule,
+                                              [](const RuleEntry& entry, int wanted) { return entry.rule < wanted; });
+    if (found != end && found->rule == rule)
+        found->apply(work, rule);
+}
+
+// Forms the IBAN from what the rule left and says how it came about.
+int FinishIban(RuleWork& work, const BlzInfoIBAN& entry, bool replacedBySuccessor, std::string& ibanOut)
+{
+    if (!work.fixedIban.empty()) {
+        ibanOut = work.fixedIban;
+        return IbanResult::kAccountChanged;
+    }
+    if (work.valid == 3) {
+        ibanOut.clear();
+        return work.excludedResult;
+    }
+    MakeGermanIban(ibanOut, work.bankOut, work.acctOut);
+    if (work.valid == 0) {
+        work.status = IbanStatus::kInvalid;
+        return IbanResult::kAccountInvalid;
+    }
+    if (work.bankOut != work.inputBankCode)
+        return replacedBySuccessor ? IbanResult::kSuccessorUsed : IbanResult::kBankCodeReplaced;
+    if (!entry.successorCode.empty() && entry.successorCode[0] == '0')
+        return IbanResult::kNoSuccessor;
+    return work.changed;
 }
 
 }  // namespace
@@ -544,27 +632,7 @@ int ApplyIbanRule(int rule, const BlzInfoIBAN& entry, const std::string& bankCod
     ApplyRule(work, e);
 
     bicOut = work.bicOut;
-    if (!work.fixedIban.empty()) {
-        ibanOut = work.fixedIban;
-        return IbanResult::kAccountChanged;
-    }
-    int result;
-    if (work.valid == 3) {
-        ibanOut.clear();
-        result = work.excludedResult;
-    } else {
-        MakeGermanIban(ibanOut, work.bankOut, work.acctOut);
-        if (work.valid == 0) {
-            status = IbanStatus::kInvalid;
-            result = IbanResult::kAccountInvalid;
-        } else if (work.bankOut != inputBankCode) {
-            result = replacedBySuccessor ? IbanResult::kSuccessorUsed : IbanResult::kBankCodeReplaced;
-        } else if (!entry.successorCode.empty() && entry.successorCode[0] == '0') {
-            result = IbanResult::kNoSuccessor;
-        } else {
-            result = work.changed;
-        }
-    }
+    int result = FinishIban(work, entry, replacedBySuccessor, ibanOut);
     if (work.notPermitted)
         result = IbanResult::kNotPermitted;
     return result;

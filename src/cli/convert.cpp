@@ -404,26 +404,27 @@ int UsageError(const std::string& text)
     return kExitUsage;
 }
 
-int RunConvert(const ConvertArguments& arguments)
+// The format of the files to write: version, debit instrument, delivery form, batch booking.
+// Returns why the options do not fit, or nothing. deliveryNote tells when a stored delivery
+// form gives way to the standard one.
+std::string ChooseFormat(const ConvertArguments& arguments, ConversionSettings& options, std::string& deliveryNote)
 {
-    ConversionSettings options;
     std::optional<FormatVersion> version =
         arguments.format.empty() ? FormatVersion::Version37 : FormatVersionNamed(arguments.format);
     if (!version)
-        return UsageError("Unbekannte Formatversion: " + arguments.format);
+        return "Unbekannte Formatversion: " + arguments.format;
     if (!arguments.instrument.empty()) {
         std::optional<Instrument> instrument = DebitInstrumentNamed(arguments.instrument);
         if (!instrument)
-            return UsageError("Unbekannte Lastschriftart: " + arguments.instrument + " (möglich: CORE, B2B, COR1)");
+            return "Unbekannte Lastschriftart: " + arguments.instrument + " (möglich: CORE, B2B, COR1)";
         // The 2019 messages write a COR1 choice as CORE (the run says so); the format is never
         // switched to one that still knows COR1.
         if (*instrument == Instrument::Cor1 && !AllowsCor1(*version) && *version != FormatVersion::Version37)
-            return UsageError("COR1 ist nur mit der Version 2.7/2.8/2.9 möglich; ab Version 3.7 wird es als CORE "
-                              "geschrieben.");
+            return "COR1 ist nur mit der Version 2.7/2.8/2.9 möglich; ab Version 3.7 wird es als CORE "
+                   "geschrieben.";
         options.debitInstrument = *instrument;
     }
     options.format.version = *version;
-    std::string deliveryNote;
     if (arguments.delivery.empty()) {
         options.format.delivery = StoredDeliveryForm();
         // A form stored by an earlier run with another version does not stop this one.
@@ -436,17 +437,23 @@ int RunConvert(const ConvertArguments& arguments)
     } else {
         std::optional<DeliveryForm> delivery = DeliveryFormNamed(arguments.delivery);
         if (!delivery)
-            return UsageError("Unbekannte Lieferform: " + arguments.delivery + " (möglich: fints, container, standard)");
+            return "Unbekannte Lieferform: " + arguments.delivery + " (möglich: fints, container, standard)";
         options.format.delivery = *delivery;
     }
     if (std::string refusal = options.format.RefusalMessage(); !refusal.empty())
-        return UsageError(refusal + " Bitte wählen Sie --delivery standard oder fints, oder eine Version bis 3.6.");
+        return refusal + " Bitte wählen Sie --delivery standard oder fints, oder eine Version bis 3.6.";
     if (!arguments.batchBooking.empty()) {
         std::optional<BatchBooking> batchBooking = BatchBookingNamed(arguments.batchBooking);
         if (!batchBooking)
-            return UsageError("--batch-booking erwartet true oder false: " + arguments.batchBooking);
+            return "--batch-booking erwartet true oder false: " + arguments.batchBooking;
         options.batchBooking = *batchBooking;
     }
+    return "";
+}
+
+// Where the run writes, what it keeps from stored settings, and its clock.
+std::string ChooseRunSettings(const ConvertArguments& arguments, ConversionSettings& options)
+{
     options.outputFolder = arguments.output.empty() ? StoredOutputFolder() : arguments.output;
     options.settingsFilePath = SettledSettingsFilePath();
     options.hashWithoutCr = StoredHashWithoutCr();
@@ -459,57 +466,66 @@ int RunConvert(const ConvertArguments& arguments)
     if (!arguments.now.empty()) {
         std::optional<DateTime> now = ParseNow(arguments.now);
         if (!now)
-            return UsageError("--now erwartet einen Zeitpunkt der Form JJJJ-MM-TTTHH:MM:SS: " + arguments.now);
+            return "--now erwartet einen Zeitpunkt der Form JJJJ-MM-TTTHH:MM:SS: " + arguments.now;
         if (!NowInRange(*now))
-            return UsageError("--now liegt außerhalb des möglichen Bereichs (Jahre 1990 bis " +
-                              std::to_string(kLatestYearOfRun) + "): " + arguments.now);
+            return "--now liegt außerhalb des möglichen Bereichs (Jahre 1990 bis " +
+                   std::to_string(kLatestYearOfRun) + "): " + arguments.now;
         options.clock = [pinned = *now] { return pinned; };
     }
+    return "";
+}
 
-    // The window's file dialog offers only existing files; here a mistyped name is a usage error.
-    for (const std::string& file : arguments.files) {
+// The window's file dialog offers only existing files; here a mistyped name is a usage error.
+std::string CheckInputFiles(const std::vector<std::string>& files)
+{
+    for (const std::string& file : files) {
         if (!FileExists(file))
-            return UsageError("Datei nicht gefunden: " + file);
+            return "Datei nicht gefunden: " + file;
         if (DirectoryExists(file))
-            return UsageError("Ein Ordner ist keine DTA-Datei: " + file);
+            return "Ein Ordner ist keine DTA-Datei: " + file;
         if (!RegularFileExists(file))
-            return UsageError("Keine gewöhnliche Datei (etwa eine Pipe oder ein Gerät): " + file);
+            return "Keine gewöhnliche Datei (etwa eine Pipe oder ein Gerät): " + file;
     }
+    return "";
+}
 
-    CCliInteraction interaction(arguments.quiet, arguments.json);
-    interaction.now = options.clock();
-    if (!deliveryNote.empty())
-        interaction.Note(deliveryNote);
+// --sequence, --due-date and the mandate tables read and written by the mandate data step.
+std::string ReadMandateDataOptions(const ConvertArguments& arguments, CCliInteraction& interaction)
+{
     if (!arguments.sequence.empty()) {
         interaction.defaults.sequenceChoice = ParseSequence(arguments.sequence);
         if (interaction.defaults.sequenceChoice < 0)
-            return UsageError("--sequence erwartet FRST, RCUR, OOFF oder FNAL: " + arguments.sequence);
+            return "--sequence erwartet FRST, RCUR, OOFF oder FNAL: " + arguments.sequence;
     }
     if (!arguments.dueDate.empty()) {
         interaction.defaults.dueDate = ParseTableDate(arguments.dueDate);
         if (arguments.dueDate.size() != 10 || arguments.dueDate[4] != '-' || !interaction.defaults.dueDate.IsValid())
-            return UsageError("--due-date erwartet ein Datum der Form JJJJ-MM-TT: " + arguments.dueDate);
+            return "--due-date erwartet ein Datum der Form JJJJ-MM-TT: " + arguments.dueDate;
         interaction.defaults.setDueDate = true;
     }
     if (!arguments.mandateData.empty() && !FileExists(arguments.mandateData))
-        return UsageError("Datei nicht gefunden: " + arguments.mandateData);
+        return "Datei nicht gefunden: " + arguments.mandateData;
     if (!arguments.mandateData.empty() && !RegularFileExists(arguments.mandateData))
-        return UsageError("Keine gewöhnliche Datei (etwa ein Ordner, eine Pipe oder ein Gerät): " +
-                          arguments.mandateData);
+        return "Keine gewöhnliche Datei (etwa ein Ordner, eine Pipe oder ein Gerät): " + arguments.mandateData;
     if (!arguments.mandateFile.empty() && FileExists(arguments.mandateFile) &&
         !RegularFileExists(arguments.mandateFile))
-        return UsageError("Keine gewöhnliche Datei (etwa ein Ordner, eine Pipe oder ein Gerät): " +
-                          arguments.mandateFile);
+        return "Keine gewöhnliche Datei (etwa ein Ordner, eine Pipe oder ein Gerät): " + arguments.mandateFile;
     if (!arguments.exportMandateData.empty())
         if (std::string refusal = ExportRefusal(arguments); !refusal.empty())
-            return UsageError(refusal);
+            return refusal;
     interaction.tableIn = arguments.mandateData;
     interaction.tableOut = arguments.exportMandateData;
     interaction.replaceTable = arguments.force;
+    return "";
+}
+
+// --creditor-id NAME=ID for each ordering party named.
+std::string ReadCreditorIds(const ConvertArguments& arguments, CCliInteraction& interaction)
+{
     for (const std::string& assignment : arguments.creditorIds) {
         std::size_t equals = assignment.rfind('=');
         if (equals == std::string::npos || equals == 0)
-            return UsageError("--creditor-id erwartet NAME=ID: " + assignment);
+            return "--creditor-id erwartet NAME=ID: " + assignment;
         // The identifier field of the dialog takes capitals only.
         std::string id = Utf8ToCp1252(assignment.substr(equals + 1));
         for (char& c : id)
@@ -517,24 +533,146 @@ int RunConvert(const ConvertArguments& arguments)
                 c = static_cast<char>(c - 'a' + 'A');
         std::string message;
         if (!CheckCreditorIdEntry(id, message))
-            return UsageError(message);
+            return message;
         interaction.creditorIds[Utf8ToCp1252(assignment.substr(0, equals))] = id;
     }
+    return "";
+}
+
+// A run that ends before it writes anything: the messages, and with --json an empty list of files.
+int EndWithoutFiles(const ConvertArguments& arguments, const CCliInteraction& interaction)
+{
+    if (arguments.json)
+        PrintJson(nlohmann::json{{"files", nlohmann::json::array()}, {"messages", interaction.messages}});
+    return kExitFailed;
+}
+
+// The mandates of --mandates; false when the file cannot be taken.
+bool ImportMandateFile(const ConvertArguments& arguments, const ConversionSettings& options,
+                       CCliInteraction& interaction, MandateList& mandates)
+{
+    if (arguments.mandateFile.empty())
+        return true;
+    std::string message;
+    SettingsToStore imported;
+    const int importResult = ImportMandates(mandates, arguments.mandateFile, message, interaction, imported);
+    StoreSettings(imported, options.settingsFilePath);
+    if (importResult != 0)
+        return true;
+    interaction.Tell(message);
+    return false;
+}
+
+// What a run left out and whether it wrote everything, for the closing report.
+struct RunOutcome {
+    std::vector<std::string> inputsLeftOut;
+    int paymentsLeftOut = 0;
+    bool complete = false;
+    std::vector<MissingBic> missingBics;
+};
+
+// What was left out before the run: inputs refused, payments a file holds but cannot give.
+// (The same path given twice is one entry of the list and one input left out.)
+RunOutcome LeftOutBeforeRun(const std::vector<std::string>& paths, const CFileList& files)
+{
+    RunOutcome outcome;
+    std::vector<bool> matched(files.entries.size(), false);
+    for (const std::string& path : paths) {
+        std::size_t i = 0;
+        while (i < files.entries.size() && (matched[i] || files.entries[i].path != path))
+            ++i;
+        if (i < files.entries.size())
+            matched[i] = true;
+        else
+            outcome.inputsLeftOut.push_back(path);
+    }
+    for (const CFileEntry& entry : files.entries)
+        outcome.paymentsLeftOut += entry.leftOut;
+    return outcome;
+}
+
+// The messages after the run: its report, what is missing, the accounts and BICs to look at.
+void ReportRun(const ConvertArguments& arguments, const CFileList& files, const ConversionResult& result,
+               const std::string& settingsPath, int paymentsToWrite, CCliInteraction& interaction,
+               RunOutcome& outcome)
+{
+    // Nobody is asked whether to clear the list here; the report stands alone.
+    if (result.offerClearList)
+        interaction.Tell(result.report, true);
+    // A file that failed (a full disk, say) leaves its payments out too.
+    outcome.paymentsLeftOut += std::max(0, paymentsToWrite - result.transactionsWritten);
+    const bool written = result.end == ConversionResult::End::Written && !result.filesWritten.empty();
+    outcome.complete = written && outcome.inputsLeftOut.empty() && outcome.paymentsLeftOut == 0;
+    if (!outcome.complete && written)
+        interaction.Tell("Nicht alles wurde umgewandelt: " + std::to_string(outcome.inputsLeftOut.size()) +
+                         " Eingabedatei(en) und " + std::to_string(outcome.paymentsLeftOut) +
+                         " Zahlung(en) fehlen in den geschriebenen Dateien.");
+    WarnFailedAccountChecks(result.failedAccountChecks, interaction);
+    if (interaction.bicMissing) {
+        outcome.missingBics = BankCodesWithoutBic(files, settingsPath);
+        if (!outcome.missingBics.empty())
+            interaction.Tell(MissingBicText(outcome.missingBics));
+    }
+    if (!arguments.exportMandateData.empty() && !interaction.reachedMandateData && !interaction.bicMissing &&
+        files.listDirection != ListDirection::DirectDebits)
+        interaction.Tell("Die Eingabe enthält keine Lastschriften: es gibt keine Mandatsdaten-Tabelle.");
+}
+
+// The result on stdout: the files written, or with --json the whole outcome.
+void PrintResult(const ConvertArguments& arguments, const ConversionResult& result, std::size_t mandates,
+                 const RunOutcome& outcome, const CCliInteraction& interaction)
+{
+    if (!arguments.json) {
+        for (const std::string& file : result.filesWritten)
+            std::cout << file << "\n";
+        return;
+    }
+    nlohmann::json document;
+    document["files"] = result.filesWritten;
+    document["transactions"] = result.transactionsWritten;
+    document["total"] = result.amountWritten.ToXmlText();
+    document["mandates"] = mandates;
+    document["complete"] = outcome.complete;
+    document["inputsLeftOut"] = outcome.inputsLeftOut;
+    document["paymentsLeftOut"] = outcome.paymentsLeftOut;
+    if (interaction.tableWritten)
+        document["mandateData"] = arguments.exportMandateData;
+    nlohmann::json bics = nlohmann::json::array();
+    for (const MissingBic& bank : outcome.missingBics) {
+        nlohmann::json names = nlohmann::json::array();
+        for (const std::string& name : bank.names)
+            names.push_back(Cp1252ToUtf8(name));
+        bics.push_back({{"bankCode", Cp1252ToUtf8(bank.bankCode)}, {"names", names}});
+    }
+    document["missingBics"] = bics;
+    document["warnings"] = interaction.warnings;
+    document["messages"] = interaction.messages;
+    PrintJson(document);
+}
+
+int RunConvert(const ConvertArguments& arguments)
+{
+    ConversionSettings options;
+    std::string deliveryNote;
+    if (std::string error = ChooseFormat(arguments, options, deliveryNote); !error.empty())
+        return UsageError(error);
+    if (std::string error = ChooseRunSettings(arguments, options); !error.empty())
+        return UsageError(error);
+    if (std::string error = CheckInputFiles(arguments.files); !error.empty())
+        return UsageError(error);
+
+    CCliInteraction interaction(arguments.quiet, arguments.json);
+    interaction.now = options.clock();
+    if (!deliveryNote.empty())
+        interaction.Note(deliveryNote);
+    if (std::string error = ReadMandateDataOptions(arguments, interaction); !error.empty())
+        return UsageError(error);
+    if (std::string error = ReadCreditorIds(arguments, interaction); !error.empty())
+        return UsageError(error);
 
     MandateList mandates;
-    if (!arguments.mandateFile.empty()) {
-        std::string message;
-        SettingsToStore imported;
-        const int importResult = ImportMandates(mandates, arguments.mandateFile, message, interaction, imported);
-        StoreSettings(imported, options.settingsFilePath);
-        if (importResult == 0) {
-            interaction.Tell(message);
-            if (arguments.json)
-                PrintJson(nlohmann::json{{"files", nlohmann::json::array()}, {"messages", interaction.messages}});
-            return kExitFailed;
-        }
-    }
-
+    if (!ImportMandateFile(arguments, options, interaction, mandates))
+        return EndWithoutFiles(arguments, interaction);
     if (arguments.check)
         options.checkWritten = [now = interaction.now](const std::vector<std::string>& paths) {
             return CheckWrittenFiles(paths, now);
@@ -549,83 +687,20 @@ int RunConvert(const ConvertArguments& arguments)
     if (files.entries.empty()) {
         // The window would ask to add files first; here every input given was refused above.
         interaction.Tell("Keine der angegebenen Dateien kann umgewandelt werden; es wurde nichts geschrieben.");
-        if (arguments.json)
-            PrintJson(nlohmann::json{{"files", nlohmann::json::array()}, {"messages", interaction.messages}});
-        return kExitFailed;
+        return EndWithoutFiles(arguments, interaction);
     }
-    // What was left out before the run: inputs refused, payments a file holds but cannot give.
-    // (The same path given twice is one entry of the list and one input left out.)
-    std::vector<std::string> inputsLeftOut;
-    std::vector<bool> matched(files.entries.size(), false);
-    for (const std::string& path : arguments.files) {
-        std::size_t i = 0;
-        while (i < files.entries.size() && (matched[i] || files.entries[i].path != path))
-            ++i;
-        if (i < files.entries.size())
-            matched[i] = true;
-        else
-            inputsLeftOut.push_back(path);
-    }
-    int paymentsLeftOut = 0;
-    for (const CFileEntry& entry : files.entries)
-        paymentsLeftOut += entry.leftOut;
+    RunOutcome outcome = LeftOutBeforeRun(arguments.files, files);
     const int paymentsToWrite = static_cast<int>(files.orderTotal);
 
     ConversionResult result = RunConversion(files, mandates, options, interaction);
     if (!deliveryNote.empty())
         result.toStore.deliveryForm.reset();   // the stored choice stays for the runs it fits
     StoreSettings(result.toStore, options.settingsFilePath);
-    // Nobody is asked whether to clear the list here; the report stands alone.
-    if (result.offerClearList)
-        interaction.Tell(result.report, true);
-    // A file that failed (a full disk, say) leaves its payments out too.
-    paymentsLeftOut += std::max(0, paymentsToWrite - result.transactionsWritten);
-    const bool complete = result.end == ConversionResult::End::Written && !result.filesWritten.empty() &&
-                          inputsLeftOut.empty() && paymentsLeftOut == 0;
-    if (!complete && result.end == ConversionResult::End::Written && !result.filesWritten.empty())
-        interaction.Tell("Nicht alles wurde umgewandelt: " + std::to_string(inputsLeftOut.size()) +
-                         " Eingabedatei(en) und " + std::to_string(paymentsLeftOut) +
-                         " Zahlung(en) fehlen in den geschriebenen Dateien.");
-    WarnFailedAccountChecks(result.failedAccountChecks, interaction);
-    std::vector<MissingBic> missingBics;
-    if (interaction.bicMissing) {
-        missingBics = BankCodesWithoutBic(files, options.settingsFilePath);
-        if (!missingBics.empty())
-            interaction.Tell(MissingBicText(missingBics));
-    }
-    if (!arguments.exportMandateData.empty() && !interaction.reachedMandateData && !interaction.bicMissing &&
-        files.listDirection != ListDirection::DirectDebits)
-        interaction.Tell("Die Eingabe enthält keine Lastschriften: es gibt keine Mandatsdaten-Tabelle.");
-
-    if (arguments.json) {
-        nlohmann::json document;
-        document["files"] = result.filesWritten;
-        document["transactions"] = result.transactionsWritten;
-        document["total"] = result.amountWritten.ToXmlText();
-        document["mandates"] = mandates.size();
-        document["complete"] = complete;
-        document["inputsLeftOut"] = inputsLeftOut;
-        document["paymentsLeftOut"] = paymentsLeftOut;
-        if (interaction.tableWritten)
-            document["mandateData"] = arguments.exportMandateData;
-        nlohmann::json bics = nlohmann::json::array();
-        for (const MissingBic& bank : missingBics) {
-            nlohmann::json names = nlohmann::json::array();
-            for (const std::string& name : bank.names)
-                names.push_back(Cp1252ToUtf8(name));
-            bics.push_back({{"bankCode", Cp1252ToUtf8(bank.bankCode)}, {"names", names}});
-        }
-        document["missingBics"] = bics;
-        document["warnings"] = interaction.warnings;
-        document["messages"] = interaction.messages;
-        PrintJson(document);
-    } else {
-        for (const std::string& file : result.filesWritten)
-            std::cout << file << "\n";
-    }
+    ReportRun(arguments, files, result, options.settingsFilePath, paymentsToWrite, interaction, outcome);
+    PrintResult(arguments, result, mandates.size(), outcome, interaction);
     if (interaction.tableWritten)
         return kExitOk;
-    return complete ? kExitOk : kExitFailed;
+    return outcome.complete ? kExitOk : kExitFailed;
 }
 
 const bool registered = CliCommands::Add([](CLI::App& app, int& exitCode) {

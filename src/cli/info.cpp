@@ -189,7 +189,7 @@ bool ShowFile(const std::string& path, bool json, Json& jsonFiles, bool& printed
     try {
         if (type == DtaFileType::Dtaus) {
             CDtausPhy reader;
-            if (reader.ReadFile(path, nullptr) != 1) {
+            if (reader.ReadFile(path, nullptr) != ReadOutcome::Done) {
                 message = path + "\n" + reader.lastError;
                 return false;
             }
@@ -197,7 +197,7 @@ bool ShowFile(const std::string& path, bool json, Json& jsonFiles, bool& printed
             return true;
         }
         CDtazv reader;
-        if (reader.ReadFile(path, nullptr) != 1) {
+        if (reader.ReadFile(path, nullptr) != ReadOutcome::Done) {
             message = NotDtaMessage(path);
             return false;
         }

@@ -153,16 +153,16 @@ void CFileList::AddFiles(const std::vector<std::string>& paths, IRunInteraction&
             entry.reader = std::make_unique<CDtazv>();
         else
             entry.reader = std::make_unique<CDtausPhy>();
-        int result = 0;
+        ReadOutcome result = ReadOutcome::Failed;
         try {
             result = entry.reader->ReadFile(path, &interaction);
         } catch (const CHvException& failure) {
             interaction.Show(tellReaderReason ? path + "\n" + failure.GetMessage() : failure.GetMessage());
             continue;
         }
-        if (result == -1)
+        if (result == ReadOutcome::Cancelled)
             continue;
-        if (result == 0) {
+        if (result == ReadOutcome::Failed) {
             const std::string reason = entry.isDtazv ? std::string() : entry.Dtaus()->lastError;
             interaction.Show(tellReaderReason && !reason.empty() ? path + "\n" + reason : path + kNotDta);
             continue;

@@ -38,7 +38,7 @@ CPaymentInf* CSepaGrouping::FindBlock(Fits fits, SameBank sameBank, CPaymentInf*
 CPainNachricht& CSepaGrouping::NewMessage(CDtaSepa& file, Instrument instrument, const std::string& partyName)
 {
     auto created = std::make_unique<CPainNachricht>();
-    created->isDirectDebit = instrument == Instrument::CreditTransfer ? 0 : 1;
+    created->direction = DirectionOf(instrument);
     created->creationTime = runStart_;
     CPainNachricht* message = file.AddMessage(std::move(created));
     message->msgId = file.idPrefix + std::to_string(file.messageCount);
@@ -66,7 +66,7 @@ CPaymentInf& CSepaGrouping::NewBlock(CPaymentInf* sameBank, Instrument instrumen
     }
     CPaymentInf* block = message->AddPaymentInf(std::make_unique<CPaymentInf>());
     block->batchBooking = batchBooking_;
-    block->isDirectDebit = message->isDirectDebit;
+    block->direction = message->direction;
     return *block;
 }
 

@@ -8,12 +8,7 @@
 #include "ui/CHvException.h"
 #include "ui/IProgress.h"
 
-int CDtausPhy::Write(const std::string&, IProgress*, std::int64_t)
-{
-    return 0;
-}
-
-int CDtausPhy::ReadFile(const std::string& path, IRunInteraction* parent)
+ReadOutcome CDtausPhy::ReadFile(const std::string& path, IRunInteraction* parent)
 {
     return RunReadFile(*this, dtausFile, path, parent, "Lese DTAUS Datei");
 }
@@ -59,10 +54,10 @@ bool CDtausPhy::ReadRecord()
     return true;
 }
 
-int CDtausPhy::Read(CFile* dtaFile, IProgress* progress)
+ReadOutcome CDtausPhy::Read(CFile* dtaFile, IProgress* progress)
 {
     if (dtaFile == nullptr)
-        return 0;
+        return ReadOutcome::Failed;
     file = dtaFile;
     readProgress_ = progress;
     lastError.clear();
@@ -78,14 +73,14 @@ int CDtausPhy::Read(CFile* dtaFile, IProgress* progress)
             result = logicalFiles[logicalFiles.Add(std::make_unique<CDtausLog>(this))]->Read();
         } while (result == CDtausLog::ReadResult::MoreRecords);
         if (result == CDtausLog::ReadResult::Cancelled)
-            return -1;
+            return ReadOutcome::Cancelled;
         for (auto& logicalFile : logicalFiles) {
             logicalFile->accountTotal = GroupThousands(logicalFile->accountTotal);
             logicalFile->bankCodeTotal = GroupThousands(logicalFile->bankCodeTotal);
         }
-        return 1;
+        return ReadOutcome::Done;
     } catch (const CHvException& failure) {
         lastError = failure.GetMessage();
-        return 0;
+        return ReadOutcome::Failed;
     }
 }

@@ -5,13 +5,12 @@
 #include "dta/CDtausLog.h"
 #include "platform/CFile.h"
 
-// One physical DTAUS file: a sequence of logical files. Read failures end with result 0 and
+// One physical DTAUS file: a sequence of logical files. Read failures end as ReadOutcome::Failed with
 // the message in lastError; the object then holds whatever was read and is not to be used.
 class CDtausPhy : public CDta {
 public:
-    int Write(const std::string& path, IProgress* progress, std::int64_t progressBase) override;
-    int Read(CFile* file, IProgress* progress) override;
-    int ReadFile(const std::string& path, IRunInteraction* parent) override;
+    ReadOutcome Read(CFile* file, IProgress* progress) override;
+    ReadOutcome ReadFile(const std::string& path, IRunInteraction* parent) override;
     int GetOrderCount() override;
 
     // Reads one record (one or more blocks) into currentRecord; false at the end of the file.

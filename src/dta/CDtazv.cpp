@@ -41,12 +41,7 @@ std::optional<std::int64_t> ThousandthsValue(std::string_view field)
 
 }  // namespace
 
-int CDtazv::Write(const std::string&, IProgress*, std::int64_t)
-{
-    return 0;
-}
-
-int CDtazv::ReadFile(const std::string& path, IRunInteraction* parent)
+ReadOutcome CDtazv::ReadFile(const std::string& path, IRunInteraction* parent)
 {
     return RunReadFile(*this, dtazvFile, path, parent, "Lese DTAZV Datei");
 }
@@ -86,10 +81,10 @@ void CDtazv::ReadRequiredRecord()
     UpdateProgress();
 }
 
-int CDtazv::Read(CFile* dtaFile, IProgress* progress)
+ReadOutcome CDtazv::Read(CFile* dtaFile, IProgress* progress)
 {
     if (dtaFile == nullptr)
-        return 0;
+        return ReadOutcome::Failed;
     file = dtaFile;
     readProgress_ = progress;
     file->SeekToBegin();
@@ -111,13 +106,13 @@ int CDtazv::Read(CFile* dtaFile, IProgress* progress)
         while (RecordType(currentRecord) != 'T' && RecordType(currentRecord) != 'Z') {
             ReadRequiredRecord();
             if (CancelRequested(readProgress_, interaction))
-                return -1;
+                return ReadOutcome::Cancelled;
         }
     }
     CheckZRecord(currentRecord);
 
     char extra;
-    return file->Read(&extra, 1) == 0 ? 1 : 0;
+    return file->Read(&extra, 1) == 0 ? ReadOutcome::Done : ReadOutcome::Failed;
 }
 
 void CDtazv::ParseQRecord(std::string_view record)

@@ -12,9 +12,8 @@
 // CHvException; the reader keeps no message.
 class CDtazv : public CDta {
 public:
-    int Write(const std::string& path, IProgress* progress, std::int64_t progressBase) override;
-    int Read(CFile* file, IProgress* progress) override;
-    int ReadFile(const std::string& path, IRunInteraction* parent) override;
+    ReadOutcome Read(CFile* file, IProgress* progress) override;
+    ReadOutcome ReadFile(const std::string& path, IRunInteraction* parent) override;
     int GetOrderCount() override;
 
     // Reads one record into currentRecord; false when there is none (end of file, or a length

@@ -26,8 +26,8 @@ private:
 
 }  // namespace
 
-int RunReadFile(CDta& reader, CFile& file, const std::string& path, IRunInteraction* interaction,
-                const std::string& caption)
+ReadOutcome RunReadFile(CDta& reader, CFile& file, const std::string& path, IRunInteraction* interaction,
+                        const std::string& caption)
 {
     reader.interaction = interaction;
     file.OpenForReading(path);

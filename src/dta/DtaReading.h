@@ -2,7 +2,8 @@
 #include <cstddef>
 #include <string>
 
-class CDta;
+#include "dta/CDta.h"
+
 class CFile;
 class IProgress;
 class IRunInteraction;
@@ -14,8 +15,8 @@ constexpr std::size_t kBlockLength = 128;
 // What ReadFile does for both readers: open the file (an open failure leaves as CHvException),
 // remember the path, set up the progress display for long files, call Read, and close the file
 // and end the progress display however Read ends.
-int RunReadFile(CDta& reader, CFile& file, const std::string& path, IRunInteraction* interaction,
-                const std::string& caption);
+ReadOutcome RunReadFile(CDta& reader, CFile& file, const std::string& path, IRunInteraction* interaction,
+                        const std::string& caption);
 
 // Appends up to one block to record; returns the number of bytes read.
 std::size_t AppendBlock(CFile& file, std::string& record);

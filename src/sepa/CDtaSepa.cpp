@@ -2,28 +2,11 @@
 
 #include <set>
 
-#include "platform/CFile.h"
-#include "sepa/PainWriter.h"
 #include "sepa/SepaText.h"
 
 CDtaSepa::~CDtaSepa()
 {
     messages.RemoveAll();
-}
-
-int CDtaSepa::Read(CFile* /*file*/, IProgress* /*progress*/)
-{
-    return 0;
-}
-
-int CDtaSepa::ReadFile(const std::string& path, IRunInteraction* /*parent*/)
-{
-    CFile input;
-    input.OpenForReading(path);
-    filePath = path;
-    int result = Read(&input, nullptr);
-    input.Close();
-    return result;
 }
 
 CPaymentInf* CDtaSepa::GetPaymentInf(int index) const
@@ -87,23 +70,4 @@ void CDtaSepa::AssignPaymentInfIds()
             block->pmtInfId += suffix;
         }
     }
-}
-
-int CDtaSepa::Write(const std::string& path, IProgress* progress, std::int64_t base)
-{
-    progressWindow = progress;
-    progressBase = base;
-    filePath = path;
-    PainWriteOptions options;
-    options.progress = progress;
-    options.progressBase = base;
-    options.interaction = interaction;
-    options.hashWithoutCr = noCrLf != 0;
-    options.containerTime = containerTime;
-    switch (WritePainFile(*this, format, path, options)) {
-    case WriteOutcome::Written: return 1;
-    case WriteOutcome::Cancelled: return -1;
-    case WriteOutcome::Failed: break;
-    }
-    return 0;
 }

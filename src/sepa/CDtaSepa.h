@@ -3,28 +3,20 @@
 #include <memory>
 #include <string>
 
-#include "dta/CDta.h"
-#include "dta/DateTime.h"
 #include "sepa/Instrument.h"
 #include "sepa/OutputFormat.h"
 #include "sepa/SepaModel.h"
 
 // One SEPA output file: a plain pain document with one message, or a container with several.
 // Owns its messages. The model is data: WritePain (PainWriter.h) reads it and never changes it.
-class CDtaSepa : public CDta {
+class CDtaSepa {
 public:
     CDtaSepa() = default;
     CDtaSepa(const CDtaSepa&) = delete;
     CDtaSepa& operator=(const CDtaSepa&) = delete;
-    ~CDtaSepa() override;
+    ~CDtaSepa();
 
-    // Writes the file at path in `format` with noCrLf and containerTime: 1 written, -1 cancelled
-    // by the user, 0 failed (the failure has been shown through `interaction`). The file appears
-    // only when it is complete. Ids must have been assigned.
-    int Write(const std::string& path, IProgress* progress, std::int64_t progressBase) override;
-    int Read(CFile* file, IProgress* progress) override;   // an output file reads nothing
-    int ReadFile(const std::string& path, IRunInteraction* parent) override;
-    int GetOrderCount() override { return transactionCount; }
+    int GetOrderCount() const { return transactionCount; }
 
     // Block number `index` counted over all messages in order; null past the last block.
     CPaymentInf* GetPaymentInf(int index) const;
@@ -45,13 +37,6 @@ public:
     int pmtInfCount = 0;
     int transactionCount = 0;
     CApCPain messages;
-
-    // SEPACONT/NOCRLF of the application profile, for Write: non-zero hashes container messages
-    // with LF line ends, 0 with CR LF.
-    int noCrLf = 1;
-    // When valid, the container's CreDtTm uses this local time instead of the clock, so a
-    // container can be reproduced exactly.
-    DateTime containerTime;
 
 private:
     bool idsAssigned_ = false;

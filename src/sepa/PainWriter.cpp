@@ -299,8 +299,7 @@ bool CPainWriter::WriteContainer(IOutputSink& sink)
 
 bool CPainWriter::WriteDocument(const CPainNachricht& message, IOutputSink& sink)
 {
-    const Direction direction = message.isDirectDebit != 0 ? Direction::DirectDebit : Direction::CreditTransfer;
-    const std::string_view schema = format_.SchemaName(direction);
+    const std::string_view schema = format_.SchemaName(message.direction);
 
     std::string& out = sink.Buffer();
     out.append(static_cast<std::size_t>(base_), ' ');
@@ -308,7 +307,7 @@ bool CPainWriter::WriteDocument(const CPainNachricht& message, IOutputSink& sink
     AppendRootAttributes(out, kPainNamespace, schema, !format_.IsContainer());
     out += '>';
 
-    const std::string_view root = direction == Direction::DirectDebit ? "CstmrDrctDbtInitn" : "CstmrCdtTrfInitn";
+    const std::string_view root = message.direction == Direction::DirectDebit ? "CstmrDrctDbtInitn" : "CstmrCdtTrfInitn";
     Lines lines = LinesInto(sink);
     lines.Open(1, root);
     lines.Open(2, "GrpHdr");
@@ -337,7 +336,7 @@ bool CPainWriter::WriteDocument(const CPainNachricht& message, IOutputSink& sink
 
 bool CPainWriter::WritePaymentInfo(const CPaymentInf& block, IOutputSink& sink)
 {
-    const bool credit = block.isDirectDebit == 0;
+    const bool credit = block.direction == Direction::CreditTransfer;
     Lines lines = LinesInto(sink);
     lines.Open(2, "PmtInf");
     lines.Value(3, "PmtInfId", RestrictedIdentifier(block.pmtInfId));
@@ -390,7 +389,7 @@ bool CPainWriter::WritePaymentInfo(const CPaymentInf& block, IOutputSink& sink)
 
 void CPainWriter::WriteTransaction(const CSepaTrans& transaction, IOutputSink& sink)
 {
-    const bool credit = transaction.owner->isDirectDebit == 0;
+    const bool credit = transaction.owner->direction == Direction::CreditTransfer;
     Lines lines = LinesInto(sink);
     const std::string_view tag = credit ? "CdtTrfTxInf" : "DrctDbtTxInf";
     lines.Open(3, tag);

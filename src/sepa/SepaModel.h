@@ -6,6 +6,7 @@
 #include "dta/DateTime.h"
 #include "dta/OwningArray.h"
 #include "sepa/BatchBooking.h"
+#include "sepa/OutputFormat.h"
 #include "sepa/ShortText.h"
 
 // The in-memory tree of one conversion run's output: file (CDtaSepa) -> message (CPainNachricht)
@@ -145,7 +146,7 @@ class CPaymentInf {
 public:
     CPainNachricht* owner = nullptr;
     DateTime requestedDate;         // only the date is written
-    int isDirectDebit = -1;         // 0 credit transfers ("TRF"), otherwise direct debits ("DD")
+    Direction direction = Direction::CreditTransfer;   // credit transfers ("TRF") or direct debits ("DD")
     std::string sequenceType;       // "OOFF", "FRST", "RCUR", "FNAL"
     std::string bic;                // own account's BIC; must be set when the block is written
     std::string iban;
@@ -166,7 +167,7 @@ using CApCPayinf = OwningArray<CPaymentInf>;
 class CPainNachricht {
 public:
     CDtaSepa* owner = nullptr;
-    int isDirectDebit = -1;         // 0 pain.001, 1 pain.008
+    Direction direction = Direction::CreditTransfer;   // pain.001 or pain.008
     int pmtInfCount = 0;
     CApCPayinf paymentInfos;
     DateTime creationTime;          // local; written as UTC

@@ -71,7 +71,7 @@ TEST(SepaGrouping, CreditBlocksByDeliveryForm)
                 });
                 EXPECT_EQ(block.bic, "BIC" + origin.bankCode);
                 EXPECT_EQ(block.iban, "IBAN" + origin.account);
-                EXPECT_EQ(block.isDirectDebit, 0);
+                EXPECT_EQ(block.direction, Direction::CreditTransfer);
             }
             EXPECT_EQ(ShapeOf(grouping), expected);
             EXPECT_EQ(derived, expected.blocks);   // derived for new blocks only
@@ -117,7 +117,7 @@ TEST(SepaGrouping, DebitBlocksByCreditorDateAndSequence)
     EXPECT_EQ(first.sequenceType, "FRST");
     EXPECT_EQ(oneOff.bankCode, "37040044");
     EXPECT_EQ(oneOff.account, "0532013000");
-    EXPECT_EQ(oneOff.isDirectDebit, 1);
+    EXPECT_EQ(oneOff.direction, Direction::DirectDebit);
     EXPECT_EQ(ShapeOf(grouping), (Shape{1, 1, 3}));
     EXPECT_EQ(grouping.Files()[0]->instrument, Instrument::B2B);
 }

@@ -31,11 +31,11 @@ bool IsDtazvMessage(const std::string& message)
 void ExpectCleanEnd(const std::string& bytes)
 {
     DtausRead dtaus = ReadDtausBytes(bytes);
-    EXPECT_TRUE(dtaus.result == 1 || (dtaus.result == 0 && IsDtausMessage(dtaus.reader->lastError)))
-        << dtaus.result << " " << dtaus.reader->lastError;
+    EXPECT_TRUE(dtaus.result == ReadOutcome::Done || (dtaus.result == ReadOutcome::Failed && IsDtausMessage(dtaus.reader->lastError)))
+        << testing::PrintToString(dtaus.result) << " " << dtaus.reader->lastError;
     DtazvRead dtazv = ReadDtazvBytes(bytes);
-    EXPECT_TRUE(dtazv.result == 1 || dtazv.result == 0 || IsDtazvMessage(dtazv.failure))
-        << dtazv.result << " " << dtazv.failure;
+    EXPECT_TRUE(dtazv.result == ReadOutcome::Done || dtazv.result == ReadOutcome::Failed || IsDtazvMessage(dtazv.failure))
+        << testing::PrintToString(dtazv.result) << " " << dtazv.failure;
 }
 
 }  // namespace
@@ -45,16 +45,16 @@ TEST(BadInput, LengthFieldsZeroAndMaximum)
     DtausLogicalFileRecipe spec = SampleDtausLogicalFile("GK", 1, 0);
     spec.orders[0].rawLengthField = "0000";   // no digits worth a part: two blocks
     DtausRead read = ReadDtausBytes(BuildDtausLogicalFile(spec));
-    EXPECT_EQ(read.result, 1) << read.reader->lastError;
+    EXPECT_EQ(read.result, ReadOutcome::Done) << read.reader->lastError;
 
     spec.orders[0].rawLengthField = "9999";   // 338 parts announced, the file ends first
     read = ReadDtausBytes(BuildDtausLogicalFile(spec));
-    EXPECT_EQ(read.result, 0);
+    EXPECT_EQ(read.result, ReadOutcome::Failed);
     EXPECT_EQ(read.reader->lastError, "DTAUS Dateilänge fehlerhaft!");
 
     spec.orders[0].rawLengthField = "ABCD";
     read = ReadDtausBytes(BuildDtausLogicalFile(spec));
-    EXPECT_EQ(read.result, 1) << read.reader->lastError;
+    EXPECT_EQ(read.result, ReadOutcome::Done) << read.reader->lastError;
 
     std::string dtazv = BuildDtazvFile(SampleDtazvFile(1));
     dtazv.replace(256, 4, "9999");   // the T-record claims 79 blocks

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "ReadHelpers.h"
@@ -9,44 +10,44 @@
 namespace {
 
 struct Expected {
-    int result;            // DTAUS: Read's result; DTAZV: -2 when the reader raises
+    std::optional<ReadOutcome> result;   // none when the reader raises (DTAZV)
     const char* message;   // lastError (DTAUS) or the raised message (DTAZV)
 };
 
 const std::map<std::string, Expected> kExpected = {
-    {"dtaus-empty", {0, "DTAUS Datei hat fehlerhaften Aufbau!"}},
-    {"dtaus-no-e-record", {0, "DTAUS Datei hat fehlerhaften Aufbau!"}},
-    {"dtaus-short-block", {0, "DTAUS Dateilänge fehlerhaft!"}},
-    {"dtaus-missing-c-blocks", {0, "DTAUS Dateilänge fehlerhaft!"}},
-    {"dtaus-crlf-after-e", {0, "DTAUS Dateilänge fehlerhaft!"}},
-    {"dtaus-zero-byte", {0, "DTAUS Datei hat fehlerhafen Aufbau!"}},
-    {"dtaus-bad-a-record", {0, "DTAUS Datei hat fehlerhaften Aufbau! A-Satz"}},
-    {"dtaus-blanks-after-e", {0, "DTAUS Datei hat fehlerhaften Aufbau! A-Satz"}},
-    {"dtaus-bad-e-record", {0, "DTAUS Datei hat fehlerhaften Aufbau! E-SATZ"}},
-    {"dtaus-record-not-c", {0, "Satzart oder Länge fehlerhaft (2)!"}},
-    {"dtaus-zero-account", {0, "Konto/BLZ Angaben fehlerhaft (3)!"}},
-    {"dtaus-zero-bank-code", {0, "Konto/BLZ Angaben fehlerhaft (1)!"}},
-    {"dtaus-amount-comma", {0, "Betragsangaben fehlerhaft (2)!"}},
-    {"dtaus-amount-blanks", {0, "Betragsangaben fehlerhaft (2)!"}},
-    {"dtaus-15-purpose-lines", {0, "Verwendungszweck fehlerhaft (1)!"}},
-    {"dtaus-dm-total-not-zero", {0, "Kontrollsummen ist nicht 0!"}},
-    {"dtaus-wrong-count", {0, "Kontrollsummen sind fehlerhaft!"}},
-    {"dtaus-wrong-amount-total", {0, "Kontrollsummen sind fehlerhaft!"}},
-    {"dtaus-wrong-account-total", {0, "Kontrollsummen sind fehlerhaft!"}},
-    {"dtaus-wrong-bank-code-total", {0, "Kontrollsummen sind fehlerhaft!"}},
-    {"dtazv-empty", {-2, "DTAZV Dateiaufbau fehlerhaft!"}},
-    {"dtazv-short-block", {-2, "DTAZV Dateiaufbau/-länge fehlerhaft!"}},
-    {"dtazv-zero-byte", {-2, "DTAZV Dateiaufbau/-länge fehlerhaft!"}},
-    {"dtazv-bad-q-record", {-2, "DTAZV Dateiaufbau fehlerhaft!"}},
-    {"dtazv-bad-record-after-q", {-2, "DTAZV Dateiaufbau fehlerhaft!"}},
-    {"dtazv-no-z-record", {-2, "DTAZV Dateiaufbau fehlerhaft!"}},
-    {"dtazv-length-zero", {-2, "DTAZV Dateiaufbau fehlerhaft!"}},
-    {"dtazv-bad-t-record", {-2, "DTAZV Dateiaufbau fehlerhaft!"}},
-    {"dtazv-bad-z-record", {-2, "DTAZV Dateiaufbau fehlerhaft!"}},
-    {"dtazv-wrong-count", {-2, "DTAZV Kotrollsummen fehlerhaft!"}},
-    {"dtazv-wrong-amount-total", {-2, "DTAZV Kotrollsummen fehlerhaft!"}},
-    {"dtazv-amount-letters", {-2, "Betragsangaben fehlerhaft (2)!"}},
-    {"dtazv-bytes-after-z", {0, ""}},
+    {"dtaus-empty", {ReadOutcome::Failed, "DTAUS Datei hat fehlerhaften Aufbau!"}},
+    {"dtaus-no-e-record", {ReadOutcome::Failed, "DTAUS Datei hat fehlerhaften Aufbau!"}},
+    {"dtaus-short-block", {ReadOutcome::Failed, "DTAUS Dateilänge fehlerhaft!"}},
+    {"dtaus-missing-c-blocks", {ReadOutcome::Failed, "DTAUS Dateilänge fehlerhaft!"}},
+    {"dtaus-crlf-after-e", {ReadOutcome::Failed, "DTAUS Dateilänge fehlerhaft!"}},
+    {"dtaus-zero-byte", {ReadOutcome::Failed, "DTAUS Datei hat fehlerhafen Aufbau!"}},
+    {"dtaus-bad-a-record", {ReadOutcome::Failed, "DTAUS Datei hat fehlerhaften Aufbau! A-Satz"}},
+    {"dtaus-blanks-after-e", {ReadOutcome::Failed, "DTAUS Datei hat fehlerhaften Aufbau! A-Satz"}},
+    {"dtaus-bad-e-record", {ReadOutcome::Failed, "DTAUS Datei hat fehlerhaften Aufbau! E-SATZ"}},
+    {"dtaus-record-not-c", {ReadOutcome::Failed, "Satzart oder Länge fehlerhaft (2)!"}},
+    {"dtaus-zero-account", {ReadOutcome::Failed, "Konto/BLZ Angaben fehlerhaft (3)!"}},
+    {"dtaus-zero-bank-code", {ReadOutcome::Failed, "Konto/BLZ Angaben fehlerhaft (1)!"}},
+    {"dtaus-amount-comma", {ReadOutcome::Failed, "Betragsangaben fehlerhaft (2)!"}},
+    {"dtaus-amount-blanks", {ReadOutcome::Failed, "Betragsangaben fehlerhaft (2)!"}},
+    {"dtaus-15-purpose-lines", {ReadOutcome::Failed, "Verwendungszweck fehlerhaft (1)!"}},
+    {"dtaus-dm-total-not-zero", {ReadOutcome::Failed, "Kontrollsummen ist nicht 0!"}},
+    {"dtaus-wrong-count", {ReadOutcome::Failed, "Kontrollsummen sind fehlerhaft!"}},
+    {"dtaus-wrong-amount-total", {ReadOutcome::Failed, "Kontrollsummen sind fehlerhaft!"}},
+    {"dtaus-wrong-account-total", {ReadOutcome::Failed, "Kontrollsummen sind fehlerhaft!"}},
+    {"dtaus-wrong-bank-code-total", {ReadOutcome::Failed, "Kontrollsummen sind fehlerhaft!"}},
+    {"dtazv-empty", {std::nullopt, "DTAZV Dateiaufbau fehlerhaft!"}},
+    {"dtazv-short-block", {std::nullopt, "DTAZV Dateiaufbau/-länge fehlerhaft!"}},
+    {"dtazv-zero-byte", {std::nullopt, "DTAZV Dateiaufbau/-länge fehlerhaft!"}},
+    {"dtazv-bad-q-record", {std::nullopt, "DTAZV Dateiaufbau fehlerhaft!"}},
+    {"dtazv-bad-record-after-q", {std::nullopt, "DTAZV Dateiaufbau fehlerhaft!"}},
+    {"dtazv-no-z-record", {std::nullopt, "DTAZV Dateiaufbau fehlerhaft!"}},
+    {"dtazv-length-zero", {std::nullopt, "DTAZV Dateiaufbau fehlerhaft!"}},
+    {"dtazv-bad-t-record", {std::nullopt, "DTAZV Dateiaufbau fehlerhaft!"}},
+    {"dtazv-bad-z-record", {std::nullopt, "DTAZV Dateiaufbau fehlerhaft!"}},
+    {"dtazv-wrong-count", {std::nullopt, "DTAZV Kotrollsummen fehlerhaft!"}},
+    {"dtazv-wrong-amount-total", {std::nullopt, "DTAZV Kotrollsummen fehlerhaft!"}},
+    {"dtazv-amount-letters", {std::nullopt, "Betragsangaben fehlerhaft (2)!"}},
+    {"dtazv-bytes-after-z", {ReadOutcome::Failed, ""}},
 };
 
 }  // namespace
@@ -75,7 +76,7 @@ TEST(BrokenDtaFiles, EachVariantEndsWithItsMessage)
 TEST(BrokenDtaFiles, TheirValidBasesRead)
 {
     DtausRead dtaus = ReadDtausBytes(BuildDtausLogicalFile(SampleDtausLogicalFile("GK", 3, 2)));
-    EXPECT_EQ(dtaus.result, 1) << dtaus.reader->lastError;
+    EXPECT_EQ(dtaus.result, ReadOutcome::Done) << dtaus.reader->lastError;
     DtazvRead dtazv = ReadDtazvBytes(BuildDtazvFile(SampleDtazvFile(3)));
-    EXPECT_EQ(dtazv.result, 1) << dtazv.failure;
+    EXPECT_EQ(dtazv.result, ReadOutcome::Done) << dtazv.failure;
 }

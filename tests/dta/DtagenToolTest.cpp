@@ -22,7 +22,7 @@ TEST(DtagenTool, WritesFilesTheReadersAccept)
                         " --execution-date 15022024 --sender 'Gärtnerei Weiß' --dos-umlauts"),
               0);
     DtausRead dtaus = ReadDtausBytes(ReadFileText(dir.File("a.dta")));
-    ASSERT_EQ(dtaus.result, 1) << dtaus.reader->lastError;
+    ASSERT_EQ(dtaus.result, ReadOutcome::Done) << dtaus.reader->lastError;
     ASSERT_EQ(dtaus.reader->logicalFileCount, 2);
     const CDtausLog& credit = *dtaus.reader->logicalFiles[0];
     EXPECT_EQ(credit.kind, "GK");
@@ -36,7 +36,7 @@ TEST(DtagenTool, WritesFilesTheReadersAccept)
 
     ASSERT_EQ(RunDtagen("dtazv -o " + dir.File("z.dtazv") + " --payments 4 --with-foreign-currency"), 0);
     DtazvRead dtazv = ReadDtazvBytes(ReadFileText(dir.File("z.dtazv")));
-    ASSERT_EQ(dtazv.result, 1) << dtazv.failure;
+    ASSERT_EQ(dtazv.result, ReadOutcome::Done) << dtazv.failure;
     EXPECT_EQ(dtazv.reader->orderCount, 5);
     EXPECT_EQ(dtazv.reader->orders[4]->amountCurrency, "USD");
 

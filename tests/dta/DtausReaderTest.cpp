@@ -46,7 +46,7 @@ TEST(DtausReader, ReadsAllFieldsOfTwoLogicalFiles)
     DtausLogicalFileRecipe debit = SampleDtausLogicalFile("LK", 2, 0);
 
     DtausRead read = ReadDtausBytes(BuildDtausFile({credit, debit}));
-    ASSERT_EQ(read.result, 1) << read.reader->lastError;
+    ASSERT_EQ(read.result, ReadOutcome::Done) << read.reader->lastError;
     CDtausPhy& reader = *read.reader;
     EXPECT_EQ(reader.logicalFileCount, 2);
     EXPECT_EQ(reader.orderCount, 4);
@@ -119,7 +119,7 @@ TEST(DtausReader, RecordLengthGivesTheNumberOfBlocks)
         EXPECT_EQ(cRecord.size(), c.blocks * 128);
 
         DtausRead read = ReadDtausBytes(BuildDtausLogicalFile(spec));
-        ASSERT_EQ(read.result, 1) << read.reader->lastError;
+        ASSERT_EQ(read.result, ReadOutcome::Done) << read.reader->lastError;
         const CDtausLog& log = *read.reader->logicalFiles[0];
         ASSERT_EQ(log.orders.GetSize(), 2u);
         EXPECT_EQ(log.orders[0]->purposeLines.size(), c.purposeLines);
@@ -133,7 +133,7 @@ TEST(DtausReader, ExtensionScan)
     DtausLogicalFileRecipe stops = OneOrderFile({{"02", "A"}, {"02", "B"}, {"02", "C"}, {"  ", ""},
                                                {"02", "E"}, {"01", "NICHT GELESEN"}, {"02", "G"}});
     DtausRead read = ReadDtausBytes(BuildDtausLogicalFile(stops));
-    ASSERT_EQ(read.result, 1) << read.reader->lastError;
+    ASSERT_EQ(read.result, ReadOutcome::Done) << read.reader->lastError;
     const CCrecord& order = *read.reader->logicalFiles[0]->orders[0];
     EXPECT_EQ(order.purposeLines, (std::vector<std::string>{"RECHNUNG 1", "A", "B", "C"}));
     EXPECT_EQ(order.name2, "");
@@ -143,7 +143,7 @@ TEST(DtausReader, ExtensionScan)
     DtausLogicalFileRecipe third = OneOrderFile({{"03", "AUFTRAGGEBER 2"}, {"99", "UNBEKANNT"},
                                                {"01", "NAME IM DRITTEN"}, {"02", "D"}});
     read = ReadDtausBytes(BuildDtausLogicalFile(third));
-    ASSERT_EQ(read.result, 1) << read.reader->lastError;
+    ASSERT_EQ(read.result, ReadOutcome::Done) << read.reader->lastError;
     const CCrecord& other = *read.reader->logicalFiles[0]->orders[0];
     EXPECT_EQ(other.name2, "NAME IM DRITTEN");
     EXPECT_EQ(other.purposeLines, (std::vector<std::string>{"RECHNUNG 1", "D"}));
@@ -166,7 +166,7 @@ TEST(DtausReader, Dates)
         spec.creationDate = c.creation;
         spec.executionDate = c.execution;
         DtausRead read = ReadDtausBytes(BuildDtausLogicalFile(spec));
-        ASSERT_EQ(read.result, 1) << read.reader->lastError;
+        ASSERT_EQ(read.result, ReadOutcome::Done) << read.reader->lastError;
         EXPECT_EQ(read.reader->logicalFiles[0]->creationDate, c.created);
         EXPECT_EQ(read.reader->logicalFiles[0]->executionDate, c.executed);
     }
@@ -180,7 +180,7 @@ TEST(DtausReader, CurrencyRules)
     euro.creationDate = "020102";
     euro.euroMarker = EuroMarker::None;
     DtausRead read = ReadDtausBytes(BuildDtausLogicalFile(euro));
-    ASSERT_EQ(read.result, 1) << read.reader->lastError;
+    ASSERT_EQ(read.result, ReadOutcome::Done) << read.reader->lastError;
     EXPECT_EQ(read.reader->logicalFiles[0]->currency, "1");
     EXPECT_TRUE(read.reader->logicalFiles[0]->euroWithoutCurrencyCode);
     EXPECT_EQ(read.reader->logicalFiles[0]->orders[1]->amount, Amount::FromCents(euro.orders[1].amountCents));
@@ -190,7 +190,7 @@ TEST(DtausReader, CurrencyRules)
     dm.creationDate = "311201";
     dm.euroMarker = EuroMarker::Dm;
     read = ReadDtausBytes(BuildDtausLogicalFile(dm));
-    ASSERT_EQ(read.result, 1) << read.reader->lastError;
+    ASSERT_EQ(read.result, ReadOutcome::Done) << read.reader->lastError;
     EXPECT_EQ(read.reader->logicalFiles[0]->currency, " ");
     EXPECT_EQ(read.reader->logicalFiles[0]->amountTotal,
               Amount::FromCents(dm.orders[0].amountCents + dm.orders[1].amountCents));
@@ -200,7 +200,7 @@ TEST(DtausReader, CurrencyRules)
     DtausLogicalFileRecipe early = euro;
     early.creationDate = "311201";
     read = ReadDtausBytes(BuildDtausLogicalFile(early));
-    EXPECT_EQ(read.result, 0);
+    EXPECT_EQ(read.result, ReadOutcome::Failed);
     EXPECT_EQ(read.reader->lastError, "Kontrollsummen ist nicht 0!");
 }
 
@@ -209,7 +209,7 @@ TEST(DtausReader, ReferenceAndEmptyLogicalFile)
     DtausLogicalFileRecipe blanks;
     blanks.reference = "          ";
     DtausRead read = ReadDtausBytes(BuildDtausLogicalFile(blanks));
-    ASSERT_EQ(read.result, 1) << read.reader->lastError;
+    ASSERT_EQ(read.result, ReadOutcome::Done) << read.reader->lastError;
     const CDtausLog& log = *read.reader->logicalFiles[0];
     EXPECT_EQ(log.reference, "          ");
     EXPECT_EQ(log.orderCount, 0);
@@ -224,8 +224,8 @@ TEST(DtausReader, ASecondReadReplacesTheContent)
     TempDir dir;
     dir.Write("a.dta", BuildDtausFile({SampleDtausLogicalFile("GK", 2, 1), SampleDtausLogicalFile("LK", 1, 0)}));
     CDtausPhy reader;
-    ASSERT_EQ(reader.ReadFile(dir.File("a.dta"), nullptr), 1);
-    ASSERT_EQ(reader.ReadFile(dir.File("a.dta"), nullptr), 1);
+    ASSERT_EQ(reader.ReadFile(dir.File("a.dta"), nullptr), ReadOutcome::Done);
+    ASSERT_EQ(reader.ReadFile(dir.File("a.dta"), nullptr), ReadOutcome::Done);
     EXPECT_EQ(reader.logicalFileCount, 2);
     EXPECT_EQ(reader.logicalFiles.GetSize(), 2u);
     EXPECT_EQ(reader.orderCount, 3);
@@ -236,5 +236,5 @@ TEST(DtausReader, OpenFailureIsRaisedNotReturned)
 {
     CDtausPhy reader;
     EXPECT_THROW(reader.ReadFile("/nonexistent/file.dta", nullptr), CHvException);
-    EXPECT_EQ(reader.Read(nullptr, nullptr), 0);
+    EXPECT_EQ(reader.Read(nullptr, nullptr), ReadOutcome::Failed);
 }

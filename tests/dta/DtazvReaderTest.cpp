@@ -31,7 +31,7 @@ TEST(DtazvReader, ReadsQAndTRecordsAndSkipsOthers)
     spec.payments = {payment, usdAsEuro, dem};
 
     DtazvRead read = ReadDtazvBytes(BuildDtazvFile(spec));
-    ASSERT_EQ(read.result, 1) << read.failure;
+    ASSERT_EQ(read.result, ReadOutcome::Done) << read.failure;
     CDtazv& reader = *read.reader;
     EXPECT_EQ(reader.senderName, "ORBELIN TESTFIRMA");
     EXPECT_EQ(reader.bankCode, "37040044");
@@ -64,7 +64,7 @@ TEST(DtazvReader, QAndZAloneReadWithoutOrders)
 {
     DtazvFileRecipe spec;
     DtazvRead read = ReadDtazvBytes(BuildDtazvFile(spec));
-    ASSERT_EQ(read.result, 1) << read.failure;
+    ASSERT_EQ(read.result, ReadOutcome::Done) << read.failure;
     EXPECT_EQ(read.reader->orderCount, 0);
     EXPECT_TRUE(read.reader->orders.IsEmpty());
 }
@@ -73,7 +73,7 @@ TEST(DtazvReader, OpenFailureIsRaised)
 {
     CDtazv reader;
     EXPECT_THROW(reader.ReadFile("/nonexistent/file.dtazv", nullptr), CHvException);
-    EXPECT_EQ(reader.Read(nullptr, nullptr), 0);
+    EXPECT_EQ(reader.Read(nullptr, nullptr), ReadOutcome::Failed);
 }
 
 // Amount fields padded with blanks instead of zeros read as their digits; whatever else is in
@@ -109,7 +109,7 @@ TEST(DtazvReader, AmountsPaddedWithBlanks)
             EXPECT_EQ(read.failure, "Betragsangaben fehlerhaft (2)!");
             continue;
         }
-        ASSERT_EQ(read.result, 1) << read.failure;
+        ASSERT_EQ(read.result, ReadOutcome::Done) << read.failure;
         EXPECT_EQ(read.reader->orders[1]->amount, Amount::FromUnits(c.units));
     }
 }

@@ -27,7 +27,7 @@ TEST(ReaderProgress, LongDtausFileReportsByteOffsets)
     TempDir dir;
     dir.Write("long.dta", bytes);
     CDtausPhy reader;
-    ASSERT_EQ(reader.ReadFile(dir.File("long.dta"), &interaction), 1) << reader.lastError;
+    ASSERT_EQ(reader.ReadFile(dir.File("long.dta"), &interaction), ReadOutcome::Done) << reader.lastError;
     EXPECT_TRUE(progress.created);
     EXPECT_TRUE(progress.destroyed);
     EXPECT_EQ(progress.caption, "Lese DTAUS Datei");
@@ -46,13 +46,13 @@ TEST(ReaderProgress, ShortFilesAndFailedDisplaysReadWithout)
     ScriptedInteraction interaction;
     interaction.progress = &progress;
     DtausRead shortRead = ReadDtausBytes(BuildDtausLogicalFile(SampleDtausLogicalFile("GK", 10, 2)), &interaction);
-    EXPECT_EQ(shortRead.result, 1);
+    EXPECT_EQ(shortRead.result, ReadOutcome::Done);
     EXPECT_FALSE(progress.created);
 
     progress.createResult = false;
     progress.cancelAtPosition = 0;
     DtausRead longRead = ReadDtausBytes(LongDtaus(), &interaction);
-    EXPECT_EQ(longRead.result, 1);
+    EXPECT_EQ(longRead.result, ReadOutcome::Done);
     EXPECT_TRUE(progress.created);
     EXPECT_TRUE(progress.positions.empty());
     EXPECT_EQ(progress.cancelChecks, 0);
@@ -60,8 +60,8 @@ TEST(ReaderProgress, ShortFilesAndFailedDisplaysReadWithout)
 
 TEST(ReaderProgress, DtausCancelAsksAndYesEndsTheRead)
 {
-    struct Case { Answer answer; int result; };
-    for (const Case c : {Case{Answer::Yes, -1}, Case{Answer::No, 1}}) {
+    struct Case { Answer answer; ReadOutcome result; };
+    for (const Case c : {Case{Answer::Yes, ReadOutcome::Cancelled}, Case{Answer::No, ReadOutcome::Done}}) {
         RecordingProgress progress;
         progress.cancelAtPosition = 100000;
         ScriptedInteraction interaction;
@@ -89,7 +89,7 @@ TEST(ReaderProgress, DtazvAsksOnlyAfterRecordsThatFollowATRecord)
     interaction.progress = &progress;
     interaction.answers = {Answer::Yes};
     DtazvRead read = ReadDtazvBytes(BuildDtazvFile(plain), &interaction);
-    EXPECT_EQ(read.result, 1) << read.failure;
+    EXPECT_EQ(read.result, ReadOutcome::Done) << read.failure;
     EXPECT_EQ(progress.caption, "Lese DTAZV Datei");
     EXPECT_EQ(progress.cancelChecks, 0);
     EXPECT_TRUE(interaction.asked.empty());
@@ -100,7 +100,7 @@ TEST(ReaderProgress, DtazvAsksOnlyAfterRecordsThatFollowATRecord)
     cancelling.progress = &withFollowers;
     cancelling.answers = {Answer::Yes};
     read = ReadDtazvBytes(BuildDtazvFile(SampleDtazvFile(450)), &cancelling);
-    EXPECT_EQ(read.result, -1) << read.failure;
+    EXPECT_EQ(read.result, ReadOutcome::Cancelled) << read.failure;
     EXPECT_EQ(cancelling.asked, std::vector<std::string>{kQuestion});
     EXPECT_TRUE(withFollowers.destroyed);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "dta/CDtausPhy.h"
@@ -9,7 +10,7 @@
 
 // Writes the bytes to a file and reads it with a fresh reader.
 struct DtausRead {
-    int result = -2;
+    std::optional<ReadOutcome> result;   // none when the reader raised
     std::unique_ptr<CDtausPhy> reader = std::make_unique<CDtausPhy>();
 };
 
@@ -23,7 +24,7 @@ inline DtausRead ReadDtausBytes(const std::string& bytes, IRunInteraction* inter
 }
 
 struct DtazvRead {
-    int result = -2;
+    std::optional<ReadOutcome> result;   // none when the reader raised
     std::string failure;   // message of a raised CHvException
     std::unique_ptr<CDtazv> reader = std::make_unique<CDtazv>();
 };

@@ -37,7 +37,7 @@ TEST(OutputSink, LargeContainerHashesWhatIsWritten)
     }
     file->AssignPaymentInfIds();
     PainWriteOptions options;
-    options.containerTime = file->containerTime;
+    options.containerTime = kContainerTime;
 
     CStringSink memory;
     ASSERT_EQ(WritePain(*file, file->format, memory, options), WriteOutcome::Written);

@@ -18,12 +18,10 @@ TEST(SepaModel, NewObjectsHaveTheirDefaults)
 
     CPaymentInf block;
     EXPECT_EQ(block.batchBooking, BatchBooking::NotStated);
-    EXPECT_EQ(block.isDirectDebit, -1);
+    EXPECT_EQ(block.direction, Direction::CreditTransfer);
     CDtaSepa file;
     EXPECT_FALSE(file.format.IsContainer());
-    EXPECT_EQ(file.noCrLf, 1);
     EXPECT_EQ(file.GetOrderCount(), 0);
-    EXPECT_EQ(file.Read(nullptr, nullptr), 0);
 }
 
 TEST(SepaModel, CopiesOwnTheirDebitData)

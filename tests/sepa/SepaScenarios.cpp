@@ -4,17 +4,19 @@
 
 namespace scenarios {
 
+const DateTime kContainerTime(2024, 1, 31, 10, 0, 0);
+
 namespace {
 
 const DateTime kWinter(2024, 1, 31, 9, 30, 0);
 const DateTime kSummer(2024, 7, 15, 9, 30, 0);
 
-CPaymentInf* AddBlock(CPainNachricht& message, int isDirectDebit, const char* nameUtf8,
+CPaymentInf* AddBlock(CPainNachricht& message, Direction direction, const char* nameUtf8,
                       const char* pmtInfId, const DateTime& requested, const char* iban,
                       const char* bic, BatchBooking batchBooking)
 {
     auto block = std::make_unique<CPaymentInf>();
-    block->isDirectDebit = isDirectDebit;
+    block->direction = direction;
     block->name = Cp(nameUtf8);
     block->pmtInfId = pmtInfId;
     block->requestedDate = requested;
@@ -75,14 +77,13 @@ std::unique_ptr<CDtaSepa> NewFile(int formatCode, Instrument instrument)
     file->format = FormatOfCode(formatCode);
     file->instrument = instrument;
     file->idPrefix = "DTCV20240131093000";
-    file->containerTime = DateTime(2024, 1, 31, 10, 0, 0);
     return file;
 }
 
 CPainNachricht* AddMessage(CDtaSepa& file, const char* partyUtf8, const DateTime& created)
 {
     auto message = std::make_unique<CPainNachricht>();
-    message->isDirectDebit = file.instrument == Instrument::CreditTransfer ? 0 : 1;
+    message->direction = DirectionOf(file.instrument);
     message->creationTime = created;
     message->initiatingPartyName = Cp(partyUtf8);
     CPainNachricht* added = file.AddMessage(std::move(message));
@@ -95,12 +96,12 @@ std::unique_ptr<CDtaSepa> CreditFull(int formatCode)
     auto file = NewFile(formatCode, Instrument::CreditTransfer);
     const char* party = "Müller & Söhne GmbH";
     CPainNachricht* message = AddMessage(*file, party, kWinter);
-    CPaymentInf* first = AddBlock(*message, 0, party, "R1", DateTime(2024, 2, 5, 4, 0, 0),
+    CPaymentInf* first = AddBlock(*message, Direction::CreditTransfer, party, "R1", DateTime(2024, 2, 5, 4, 0, 0),
                                   "DE89370400440532013000", "COBADEFFXXX", BatchBooking::True);
     AddTransfer(*first, "Jörg Weiß", 123450, "DE02120300000000202051", "BYLADEM1001",
                 "RE-2024/0815", "SALA", Cp("Gehalt Januar 100% & Prämie*"));
     AddTransfer(*first, "José Niño", 50, "DE02500105170137075030", "INGDDEFFXXX", "", "", "");
-    CPaymentInf* second = AddBlock(*message, 0, party, "", DateTime(2024, 2, 6, 4, 0, 0),
+    CPaymentInf* second = AddBlock(*message, Direction::CreditTransfer, party, "", DateTime(2024, 2, 6, 4, 0, 0),
                                    "DE89370400440532013000", "COBADEFFXXX", BatchBooking::False);
     std::string digits;
     for (int i = 0; i < 13; ++i)
@@ -117,7 +118,7 @@ std::unique_ptr<CDtaSepa> CreditSmall(int formatCode)
     auto file = NewFile(formatCode, Instrument::CreditTransfer);
     const char* party = "Bäckerei Groß & Co";
     CPainNachricht* message = AddMessage(*file, party, kSummer);
-    CPaymentInf* block = AddBlock(*message, 0, party, "R1", DateTime(2024, 7, 16),
+    CPaymentInf* block = AddBlock(*message, Direction::CreditTransfer, party, "R1", DateTime(2024, 7, 16),
                                   "DE89370400440532013000", "COBADEFFXXX", BatchBooking::True);
     AddTransfer(*block, "Müller & Söhne GmbH", 9999, "DE02120300000000202051", "BYLADEM1001",
                 "INV-17", "", Cp("Rechnung Nr. 17 für Brötchen"));
@@ -128,7 +129,7 @@ std::unique_ptr<CDtaSepa> CreditTwoMessages(int formatCode)
 {
     auto file = CreditSmall(formatCode);
     CPainNachricht* message = AddMessage(*file, "Zweite Firma AG", kWinter);
-    CPaymentInf* block = AddBlock(*message, 0, "Zweite Firma AG", "", DateTime(2024, 2, 1),
+    CPaymentInf* block = AddBlock(*message, Direction::CreditTransfer, "Zweite Firma AG", "", DateTime(2024, 2, 1),
                                   "DE02100500000054540402", "BELADEBEXXX", BatchBooking::NotStated);
     AddTransfer(*block, "Anna Schmidt", 500, "DE12500105170648489890", "INGDDEFFXXX", "", "",
                 "Spende");
@@ -140,7 +141,7 @@ std::unique_ptr<CDtaSepa> DebitAmendments(int formatCode, Instrument instrument)
     auto file = NewFile(formatCode, instrument);
     const char* club = "Sportverein Grün-Weiß e.V.";
     CPainNachricht* message = AddMessage(*file, club, kWinter);
-    CPaymentInf* block = AddBlock(*message, 1, club, "", DateTime(2024, 2, 10),
+    CPaymentInf* block = AddBlock(*message, Direction::DirectDebit, club, "", DateTime(2024, 2, 10),
                                   "DE89370400440532013000", "COBADEFFXXX", BatchBooking::True);
     block->sequenceType = "RCUR";
     const char* names[] = {"Anna Fröhlich", "Bernd Krüger", "Clara Weiß",
@@ -173,7 +174,7 @@ std::unique_ptr<CDtaSepa> DebitSmall(int formatCode, Instrument instrument)
     auto file = NewFile(formatCode, instrument);
     const char* works = "Stadtwerke Süd GmbH";
     CPainNachricht* message = AddMessage(*file, works, kWinter);
-    CPaymentInf* block = AddBlock(*message, 1, works, "SW-2024", DateTime(2024, 2, 15),
+    CPaymentInf* block = AddBlock(*message, Direction::DirectDebit, works, "SW-2024", DateTime(2024, 2, 15),
                                   "DE89370400440532013000", "COBADEFFXXX", BatchBooking::NotStated);
     block->sequenceType = "FRST";
     const char* mandate = formatCode <= 6 ? "MANDAT-Müller" : formatCode <= 8 ? "MANDAT-7" : "M&Ü-01";
@@ -189,7 +190,7 @@ std::unique_ptr<CDtaSepa> DebitTwoMessages(int formatCode, Instrument instrument
 {
     auto file = DebitSmall(formatCode, instrument);
     CPainNachricht* message = AddMessage(*file, "Stadtwerke Nord", kWinter);
-    CPaymentInf* block = AddBlock(*message, 1, "Stadtwerke Nord", "", DateTime(2024, 2, 15),
+    CPaymentInf* block = AddBlock(*message, Direction::DirectDebit, "Stadtwerke Nord", "", DateTime(2024, 2, 15),
                                   "DE89370400440532013000", "COBADEFFXXX", BatchBooking::NotStated);
     block->sequenceType = "RCUR";
     AddDebit(*block, "Petra Lang", 1200, "DE02500105170137075030", "INGDDEFFXXX", "N-1",

@@ -14,7 +14,10 @@ std::string Cp(const char* utf8);   // UTF-8 literal -> Windows-1252
 // 5/6 for 2.5/2.6, 7/8 for 2.7-2.9, 9/10 for 3.0-3.6, 12 for 3.7 ff., odd numbers containers.
 OutputFormat FormatOfCode(int formatCode);
 
-// A file object with the usual prefix and container time; format set, no messages yet.
+// The CreDtTm of every scenario container, so that containers can be reproduced exactly.
+extern const DateTime kContainerTime;
+
+// A file object with the usual prefix; format set, no messages yet.
 std::unique_ptr<CDtaSepa> NewFile(int formatCode, Instrument instrument);
 CPainNachricht* AddMessage(CDtaSepa& file, const char* partyUtf8, const DateTime& created);
 

@@ -45,14 +45,25 @@ std::string Fixture(const std::string& name)
     return ReadFileText("data/" + name);
 }
 
+// Writes the file object to path as the run does, with the scenarios' container time.
+WriteOutcome WriteModel(const CDtaSepa& file, const std::string& path, IRunInteraction& interaction,
+                        IProgress* progress = nullptr, std::int64_t progressBase = 0, bool hashWithoutCr = true)
+{
+    PainWriteOptions options;
+    options.progress = progress;
+    options.progressBase = progressBase;
+    options.interaction = &interaction;
+    options.hashWithoutCr = hashWithoutCr;
+    options.containerTime = kContainerTime;
+    return WritePainFile(file, file.format, path, options);
+}
+
 // Writes the file object into a fresh folder, as the run does, and returns the file's bytes.
-std::string WriteToText(CDtaSepa& file, ScriptedInteraction& interaction, int expectedResult = 1)
+std::string WriteToText(CDtaSepa& file, ScriptedInteraction& interaction, bool hashWithoutCr = true)
 {
     TempDir dir;
     file.AssignPaymentInfIds();
-    file.interaction = &interaction;
-    int result = file.Write(dir.File("DTA00001.xml"), nullptr, 0);
-    EXPECT_EQ(result, expectedResult);
+    EXPECT_EQ(WriteModel(file, dir.File("DTA00001.xml"), interaction, nullptr, 0, hashWithoutCr), WriteOutcome::Written);
     return fs::exists(dir.File("DTA00001.xml")) ? ReadFileText(dir.File("DTA00001.xml")) : "";
 }
 
@@ -120,7 +131,7 @@ TEST(SepaWrite, GoldenDocumentsMatchByteForByte)
         file->AssignPaymentInfIds();
         const CDtaSepa& model = *file;
         PainWriteOptions options;
-        options.containerTime = model.containerTime;
+        options.containerTime = kContainerTime;
         for (int round = 0; round < 2; ++round) {
             CStringSink sink;
             EXPECT_EQ(WritePain(model, model.format, sink, options), WriteOutcome::Written);
@@ -201,9 +212,8 @@ TEST(SepaWrite, HashFollowsNoCrLf)
     // Values computed outside the program from the hand-written container: the first document
     // with xmlns:xsi added, both trimmed, hashed with CR LF line ends.
     auto file = DebitTwoMessages(9, Instrument::B2B);
-    file->noCrLf = 0;
     ScriptedInteraction interaction;
-    std::string written = WriteToText(*file, interaction);
+    std::string written = WriteToText(*file, interaction, false);
     EXPECT_EQ(HashValues(written),
               (std::vector<std::string>{"3750226542FC05EB5D3CD0E8C36B0AF238DED5F0BD30C0E81FFB29094A237522",
                                         "E6F5EBAD0708C75EB1F815482C857CC3475EBCF4501A892B362BBB1707E7E7B6"}));
@@ -248,8 +258,7 @@ TEST(SepaWrite, FailuresLeaveNoFileAndReportOnce)
             auto file = CreditFull(formatCode);
             c.spoil(*file);
             ScriptedInteraction interaction;
-            file->interaction = &interaction;
-            EXPECT_EQ(file->Write(dir.File("DTA00001.xml"), nullptr, 0), 0);
+            EXPECT_EQ(WriteModel(*file, dir.File("DTA00001.xml"), interaction), WriteOutcome::Failed);
             ASSERT_EQ(interaction.shown.size(), 1u);
             EXPECT_EQ(interaction.shown[0], std::string("Fehler beim Erzeugen der XML Datei\n") + c.message);
             EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"DTA00001.xml"});
@@ -259,8 +268,7 @@ TEST(SepaWrite, FailuresLeaveNoFileAndReportOnce)
 
     auto file = CreditSmall(8);
     ScriptedInteraction interaction;
-    file->interaction = &interaction;
-    EXPECT_EQ(file->Write("/nonexistent-folder/DTA00001.xml", nullptr, 0), 0);
+    EXPECT_EQ(WriteModel(*file, "/nonexistent-folder/DTA00001.xml", interaction), WriteOutcome::Failed);
     ASSERT_EQ(interaction.shown.size(), 1u);
     EXPECT_EQ(interaction.shown[0].rfind("Fehler beim Erzeugen der XML Datei\n", 0), 0u);
     EXPECT_NE(interaction.shown[0].find("/nonexistent-folder/DTA00001.xml"), std::string::npos);
@@ -276,8 +284,7 @@ TEST(SepaWrite, CancelAsksAndLeavesNothing)
         progress.cancelAtPosition = 12;   // pressed after the second transaction (base 10)
         ScriptedInteraction interaction;
         interaction.answers = {Answer::Yes};
-        file->interaction = &interaction;
-        EXPECT_EQ(file->Write(dir.File("DTA00001.xml"), &progress, 10), -1);
+        EXPECT_EQ(WriteModel(*file, dir.File("DTA00001.xml"), interaction, &progress, 10), WriteOutcome::Cancelled);
         EXPECT_EQ(interaction.asked, std::vector<std::string>{"Wollen Sie die Verarbeitung abbrechen?"});
         EXPECT_EQ(progress.positions, (std::vector<std::int64_t>{11, 12}));
         EXPECT_TRUE(interaction.shown.empty());
@@ -291,9 +298,8 @@ TEST(SepaWrite, CancelAsksAndLeavesNothing)
     progress.cancelAtPosition = 1;
     ScriptedInteraction interaction;
     interaction.answers = {Answer::No};
-    file->interaction = &interaction;
     file->AssignPaymentInfIds();
-    EXPECT_EQ(file->Write(dir.File("DTA00001.xml"), &progress, 0), 1);
+    EXPECT_EQ(WriteModel(*file, dir.File("DTA00001.xml"), interaction, &progress), WriteOutcome::Written);
     EXPECT_EQ(interaction.asked.size(), 1u);
     EXPECT_EQ(progress.positions, (std::vector<std::int64_t>{1, 2, 3, 4}));
     EXPECT_EQ(ReadFileText(dir.File("DTA00001.xml")), Fixture("credit_10.xml"));

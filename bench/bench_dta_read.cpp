@@ -61,7 +61,7 @@ const std::string& TinyFile()
 // The reading mode: reads the file and prints the process's peak resident set (VmHWM) in kB.
 int ReadOnce(const std::string& kind, const std::string& path)
 {
-    int result = 0;
+    ReadOutcome result = ReadOutcome::Failed;
     if (kind == "dtaus") {
         CDtausPhy reader;
         result = reader.ReadFile(path, nullptr);
@@ -74,7 +74,7 @@ int ReadOnce(const std::string& kind, const std::string& path)
     while (std::getline(status, line))
         if (line.rfind("VmHWM:", 0) == 0)
             std::printf("%lld\n", std::stoll(line.substr(6)));
-    return result == 1 ? 0 : 1;
+    return result == ReadOutcome::Done ? 0 : 1;
 }
 
 // Peak resident set of a fresh process that reads the file, in bytes; -1 on failure. The
@@ -109,7 +109,7 @@ void BM_ReadDtaus(benchmark::State& state)
     const std::string& path = DtausFile();
     for (auto _ : state) {
         CDtausPhy reader;
-        if (reader.ReadFile(path, nullptr) != 1)
+        if (reader.ReadFile(path, nullptr) != ReadOutcome::Done)
             state.SkipWithError(reader.lastError.c_str());
         benchmark::DoNotOptimize(reader.orderCount);
     }
@@ -123,7 +123,7 @@ void BM_ReadDtazv(benchmark::State& state)
     const std::string& path = DtazvFile();
     for (auto _ : state) {
         CDtazv reader;
-        if (reader.ReadFile(path, nullptr) != 1)
+        if (reader.ReadFile(path, nullptr) != ReadOutcome::Done)
             state.SkipWithError("DTAZV file not read");
         benchmark::DoNotOptimize(reader.orderCount);
     }

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "sepa/CDtaSepa.h"
+#include "sepa/PainWriter.h"
 
 namespace {
 
@@ -73,13 +74,13 @@ std::unique_ptr<CDtaSepa> BuildFile(int count, OutputFormat format)
     file->format = format;
     file->idPrefix = "DTCV20240131093000";
     auto message = std::make_unique<CPainNachricht>();
-    message->isDirectDebit = 0;
+    message->direction = Direction::CreditTransfer;
     message->creationTime = DateTime(2024, 1, 31, 9, 30, 0);
     message->initiatingPartyName = "M\xFCller & S\xF6hne GmbH";
     message->msgId = "DTCV202401310930001";
     CPainNachricht* addedMessage = file->AddMessage(std::move(message));
     auto block = std::make_unique<CPaymentInf>();
-    block->isDirectDebit = 0;
+    block->direction = Direction::CreditTransfer;
     block->pmtInfId = "LOHN-2024-01";
     block->requestedDate = DateTime(2024, 2, 5);
     block->name = addedMessage->initiatingPartyName;
@@ -112,7 +113,7 @@ void WriteFile(benchmark::State& state, OutputFormat format)
     for (auto _ : state) {
         long long before = heapInUse.load();
         heapPeak.store(before);
-        if (file->Write(path, nullptr, 0) != 1) {
+        if (WritePainFile(*file, file->format, path, PainWriteOptions()) != WriteOutcome::Written) {
             state.SkipWithError("writing failed");
             break;
         }

@@ -1,4 +1,5 @@
-// Any bytes must end in result 1, or 0 with one of the reader's messages; never a crash.
+// Any bytes must end in a file read, or one refused with one of the reader's messages; never a
+// crash. Without a progress window there is nobody to cancel.
 #include <string_view>
 
 #include "FuzzInput.h"
@@ -9,13 +10,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     DetectDtaFileType(std::string_view(reinterpret_cast<const char*>(data), size));
     CDtausPhy reader;
-    int result = reader.ReadFile(WriteFuzzInput("dtaus", data, size), nullptr);
-    if (result == 0 && reader.lastError.empty())
+    const ReadOutcome result = reader.ReadFile(WriteFuzzInput("dtaus", data, size), nullptr);
+    if (result == ReadOutcome::Failed && reader.lastError.empty())
         __builtin_trap();
-    if (result == 1 && (reader.logicalFileCount != static_cast<int>(reader.logicalFiles.GetSize()) ||
+    if (result == ReadOutcome::Done && (reader.logicalFileCount != static_cast<int>(reader.logicalFiles.GetSize()) ||
                         reader.orderCount != reader.GetOrderCount()))
         __builtin_trap();
-    if (result != 0 && result != 1)
+    if (result == ReadOutcome::Cancelled)
         __builtin_trap();
     return 0;
 }

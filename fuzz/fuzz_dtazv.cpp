@@ -1,4 +1,4 @@
-// Any bytes must end in result 1 or 0, or a CHvException with a message; never a crash.
+// Any bytes must end in a file read or refused, or a CHvException with a message; never a crash.
 #include "FuzzInput.h"
 #include "dta/CDtazv.h"
 #include "ui/CHvException.h"
@@ -7,10 +7,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     CDtazv reader;
     try {
-        int result = reader.ReadFile(WriteFuzzInput("dtazv", data, size), nullptr);
-        if (result != 0 && result != 1)
+        const ReadOutcome result = reader.ReadFile(WriteFuzzInput("dtazv", data, size), nullptr);
+        if (result == ReadOutcome::Cancelled)
             __builtin_trap();
-        if (result == 1 && reader.orderCount != reader.GetOrderCount())
+        if (result == ReadOutcome::Done && reader.orderCount != reader.GetOrderCount())
             __builtin_trap();
     } catch (const CHvException& failure) {
         if (failure.GetMessage().empty())

@@ -62,12 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                            ? Instrument::Cor1
                            : static_cast<Instrument>(input.ConsumeIntegralInRange(1, 2));
     file->idPrefix = "DTCV" + Day(input).Format("%Y%m%d%H%M%S");
-    file->containerTime = Day(input);
+    const DateTime containerTime = Day(input);
     const auto creditor = std::make_shared<const SepaCreditor>(SepaCreditor{"", "", "", "DE98ZZZ09999999999"});
     const int messages = file->format.IsContainer() ? input.ConsumeIntegralInRange(1, 3) : 1;
     for (int m = 0; m < messages; ++m) {
         auto message = std::make_unique<CPainNachricht>();
-        message->isDirectDebit = debits ? 1 : 0;
+        message->direction = debits ? Direction::DirectDebit : Direction::CreditTransfer;
         message->creationTime = Day(input);
         message->initiatingPartyName = Name(input);
         CPainNachricht* added = file->AddMessage(std::move(message));
@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int blocks = file->format.OneBlockPerFile() ? 1 : input.ConsumeIntegralInRange(1, 3);
         for (int b = 0; b < blocks; ++b) {
             auto block = std::make_unique<CPaymentInf>();
-            block->isDirectDebit = debits ? 1 : 0;
+            block->direction = debits ? Direction::DirectDebit : Direction::CreditTransfer;
             block->name = Name(input);
             // The run's references (ten characters at most) never look like the ids made from
             // the prefix, which a longer one could copy.
@@ -117,6 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     CStringSink sink;
     PainWriteOptions options;
+    options.containerTime = containerTime;
     if (WritePain(*file, file->format, sink, options) != WriteOutcome::Written)
         return 0;   // refused with a message (a name without an allowed character, say)
     // Each text is a set of its own: ids are compared within it only.

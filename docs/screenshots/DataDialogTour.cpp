@@ -156,14 +156,14 @@ int main(int argc, char** argv)
             file.write(QByteArray::fromStdString(BuildDtausFile({credit, debit, credit})));
     }
     CDtausPhy dtaus;
-    if (dtaus.ReadFile(dtausPath.toStdString(), nullptr) == 1) {
+    if (dtaus.ReadFile(dtausPath.toStdString(), nullptr) == ReadOutcome::Done) {
         CDTAUSInfoDlg dialog(dtausPath, dtaus, nullptr);
         dialog.logicalFile->setCurrentIndex(1);
         Shoot(dialog, "dtaus-info");
     }
     const QString dtazvPath = examples + "/auslandszahlungen.dtazv";
     CDtazv dtazv;
-    if (dtazv.ReadFile(dtazvPath.toStdString(), nullptr) == 1) {
+    if (dtazv.ReadFile(dtazvPath.toStdString(), nullptr) == ReadOutcome::Done) {
         CDTAZVInfoDlg dialog(dtazvPath, dtazv, nullptr);
         Shoot(dialog, "dtazv-info");
     }

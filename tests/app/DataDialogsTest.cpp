@@ -268,7 +268,7 @@ void DataDialogsTest::dtausInformation()
         file.write(QByteArray::fromStdString(BuildDtausFile({credit, debit, credit})));
     }
     CDtausPhy reader;
-    QCOMPARE(reader.ReadFile(path.toStdString(), nullptr), 1);
+    QCOMPARE(reader.ReadFile(path.toStdString(), nullptr), ReadOutcome::Done);
     CDTAUSInfoDlg dialog(path, reader, nullptr);
     QCOMPARE(dialog.logicalFile->count(), 3);
     QVERIFY(dialog.logicalFile->isEnabled());

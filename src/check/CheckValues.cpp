@@ -1,6 +1,5 @@
 #include "check/CheckValues.h"
 
-#include <array>
 #include <cstdio>
 
 #include "sepa/SepaText.h"
@@ -70,35 +69,11 @@ bool HasBicForm(std::string_view bic)
     return true;
 }
 
-namespace {
-
-const std::array<bool, 256>& IdentifierSet()
-{
-    static const std::array<bool, 256> set = [] {
-        std::array<bool, 256> s{};
-        for (char c : std::string_view("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+?/-:().,' "))
-            s[static_cast<unsigned char>(c)] = true;
-        return s;
-    }();
-    return set;
-}
-
-std::string CharacterAt(std::string_view text, std::size_t at)
-{
-    const auto c = static_cast<unsigned char>(text[at]);
-    std::size_t length = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
-    return std::string(text.substr(at, length));
-}
-
-}  // namespace
-
+// The identifiers' restricted set is the writer's basic SEPA set: the same characters, no umlauts,
+// no &.
 std::optional<std::string> FirstNonIdentifierCharacter(std::string_view text)
 {
-    const auto& set = IdentifierSet();
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (!set[static_cast<unsigned char>(text[i])])
-            return CharacterAt(text, i);
-    return std::nullopt;
+    return FirstNonSepaCharacter(text, false);
 }
 
 std::optional<std::string> FirstNonSepaCharacter(std::string_view text, bool extended)

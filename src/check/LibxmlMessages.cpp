@@ -73,7 +73,7 @@ const Translation kTranslations[] = {
     {"attributes construct error", "Die Attribute sind nicht richtig geschrieben."},
     {"AttValue: \" or ' expected", "Der Wert eines Attributs muss in Anführungszeichen stehen."},
     {"Unescaped '<' not allowed in attributes values", "Ein \"<\" ist im Wert eines Attributs nicht erlaubt."},
-    {"Specification mandates value for attribute {}", "Das Attribut {0} hat keinen Wert."},
+    {"{} mandates value for attribute {}", "Das Attribut {1} hat keinen Wert."},
     {"Attribute {} redefined", "Das Attribut {0} steht zweimal im selben Element."},
     {"EntityRef: expecting ';'", "Nach dem Entitätsnamen fehlt \";\" (ein \"&\" im Text muss als &amp; stehen)."},
     {"xmlParseEntityRef: no name", "Nach \"&\" fehlt der Entitätsname (ein \"&\" im Text muss als &amp; stehen)."},

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Converts a few hundred generated DTAUS/DTAZV files with two orbelin-cli binaries and compares
+# Converts a few hundred generated DTAUS/DTAZV files and the shipped samples with two orbelin-cli binaries and compares
 # everything a run leaves behind byte for byte: exit code, stdout, stderr, the SEPA files and the
 # stored settings. Used to show that a change inside the core leaves every conversion as it was.
 #
@@ -95,10 +95,16 @@ creditor=DE98ZZZ09999999999
 } >"$inputs/mandates.csv"
 head -n 12 "$inputs/mandates.csv" >"$inputs/mandates-partial.csv"
 
+# The sample files shipped in examples/.
+examples=$(realpath "$(dirname "$0")/../examples")
+cp "$examples"/ueberweisungen.dta "$examples"/lastschriften.dta "$examples"/lastschriften-mandate.csv \
+    "$examples"/auslandszahlungen.dtazv "$inputs/"
+
 # ---- runs ---------------------------------------------------------------------------------
 # A case is one or more convert runs (joined by " ;; ") sharing one settings folder.
 cases=()
-formats=(2.5 2.9 3.0)
+formats=(2.5 2.9 3.0 3.7)
+all_formats=(2.5 2.6 2.7 2.8 2.9 3.0 3.7)
 deliveries=(fints container standard)
 batch=("" "--batch-booking true" "--batch-booking false")
 clocks=(2025-04-17T10:00:00 2024-12-23T18:30:00 2026-03-31T23:59:59)
@@ -123,6 +129,15 @@ for input in "${debit_inputs[@]}"; do
             first=$([ $((k % 4)) -eq 3 ] && echo --match-first-line || echo "")
             add "in/$input $debit_common --format $format --delivery $delivery ${batch[$((k % 3))]} $instrument $first --now ${clocks[$((k % 3))]}"
         done
+    done
+done
+# The shipped samples in every format and delivery form.
+example_debits="--mandates in/lastschriften-mandate.csv --creditor-id SPORTVEREIN_GRÜN-WEIß_E.V.=$creditor"
+for format in "${all_formats[@]}"; do
+    for delivery in "${deliveries[@]}"; do
+        add "in/ueberweisungen.dta --format $format --delivery $delivery --now ${clocks[$((k % 3))]}"
+        add "in/auslandszahlungen.dtazv --format $format --delivery $delivery --now ${clocks[$((k % 3))]}"
+        add "in/lastschriften.dta $example_debits --format $format --delivery $delivery --now ${clocks[$((k % 3))]}"
     done
 done
 # Several files in one run.

@@ -1,4 +1,4 @@
 #pragma once
 
-// Makes the icon and the disclaimer text of the static library available; any number of calls.
+// Makes the icons and the disclaimer text compiled into widgets available; any number of calls.
 void InitOrbelinResources();

@@ -14,9 +14,9 @@
 #include <unistd.h>
 
 #include "app/CKestrumApp.h"
-#include "app/Prompter.h"
-#include "app/Resources.h"
 #include "settings/AppProfile.h"
+#include "widgets/Prompter.h"
+#include "widgets/Resources.h"
 
 namespace {
 

@@ -17,9 +17,47 @@ function(orbelin_strict_warnings target)
   endif()
 endfunction()
 
-# A folder of headers that is no library of its own (the command line's, for instance).
+# A folder of headers that is no library of its own (the command line's, for instance). PATH is
+# where its headers are included from, the area's name unless given ("bank/dialogs").
 function(orbelin_register_folder area folder)
+  cmake_parse_arguments(ARG "" "PATH" "" ${ARGN})
+  if(NOT ARG_PATH)
+    set(ARG_PATH ${area})
+  endif()
   set_property(GLOBAL PROPERTY ORBELIN_AREA_FOLDER_${area} "${folder}")
+  set_property(GLOBAL PROPERTY ORBELIN_AREA_PATH_${area} "${ARG_PATH}")
+endfunction()
+
+# Unlinks what an earlier configure left in an include folder: links are unlinked without following
+# them into the sources; a folder made of links is emptied that way before it goes.
+function(orbelin_clear_links folder)
+  file(GLOB entries LIST_DIRECTORIES true "${folder}/*")
+  foreach(entry IN LISTS entries)
+    if(IS_SYMLINK "${entry}" OR NOT IS_DIRECTORY "${entry}")
+      file(REMOVE "${entry}")
+    else()
+      orbelin_clear_links("${entry}")
+      file(REMOVE_RECURSE "${entry}")
+    endif()
+  endforeach()
+endfunction()
+
+# Links the headers of an area at LINK. The windows of an area (its subfolder dialogs) are an area
+# of their own: an area with such a folder is linked file by file, without it, so that using bank
+# does not give bank/dialogs.
+function(orbelin_link_folder folder link)
+  if(IS_DIRECTORY "${folder}/dialogs")
+    file(MAKE_DIRECTORY "${link}")
+    file(GLOB files LIST_DIRECTORIES false "${folder}/*")
+    foreach(file IN LISTS files)
+      get_filename_component(name "${file}" NAME)
+      file(CREATE_LINK "${file}" "${link}/${name}" SYMBOLIC)
+    endforeach()
+  else()
+    get_filename_component(parent "${link}" DIRECTORY)
+    file(MAKE_DIRECTORY "${parent}")
+    file(CREATE_LINK "${folder}" "${link}" SYMBOLIC)
+  endif()
 endfunction()
 
 # orbelin_uses(TARGET area...): TARGET links and sees the headers of these areas and no others.
@@ -27,17 +65,14 @@ endfunction()
 function(orbelin_uses target)
   set(root "${ORBELIN_AREA_INCLUDE_ROOT}/${target}")
   file(MAKE_DIRECTORY "${root}")
-  # file(REMOVE) unlinks a link without following it into the sources.
-  file(GLOB stale LIST_DIRECTORIES true "${root}/*")
-  if(stale)
-    file(REMOVE ${stale})
-  endif()
+  orbelin_clear_links("${root}")
   foreach(area IN LISTS ARGN)
     get_property(folder GLOBAL PROPERTY ORBELIN_AREA_FOLDER_${area})
     if(NOT folder)
       message(FATAL_ERROR "${target} uses '${area}', which is no area or not one declared before it")
     endif()
-    file(CREATE_LINK "${folder}" "${root}/${area}" SYMBOLIC)
+    get_property(path GLOBAL PROPERTY ORBELIN_AREA_PATH_${area})
+    orbelin_link_folder("${folder}" "${root}/${path}")
     get_property(library GLOBAL PROPERTY ORBELIN_AREA_TARGET_${area})
     if(library AND NOT library STREQUAL target)
       target_link_libraries(${target} PRIVATE ${library})
@@ -46,18 +81,47 @@ function(orbelin_uses target)
   target_include_directories(${target} PRIVATE "${root}")
 endfunction()
 
-# orbelin_area(NAME FOLDER folder [TARGET library] USES area...): the library (orbelin_NAME unless
-# named) from every .cpp and .h of the folder; files added later are picked up on the next build.
-# An area can only use areas declared before it, so the layers cannot form a cycle.
+# orbelin_area(NAME FOLDER folder [TARGET library] [PATH path] [EXCLUDE file...] USES area...): the
+# library (orbelin_NAME unless named) from every .cpp and .h of the folder but the EXCLUDEd names;
+# files added later are picked up on the next build. An area can only use areas declared before
+# it, so the layers cannot form a cycle.
 function(orbelin_area area)
-  cmake_parse_arguments(ARG "" "FOLDER;TARGET" "USES" ${ARGN})
+  cmake_parse_arguments(ARG "" "FOLDER;TARGET;PATH" "USES;EXCLUDE" ${ARGN})
   if(NOT ARG_TARGET)
     set(ARG_TARGET orbelin_${area})
   endif()
   file(GLOB sources CONFIGURE_DEPENDS "${ARG_FOLDER}/*.cpp" "${ARG_FOLDER}/*.h")
-  orbelin_register_folder(${area} "${ARG_FOLDER}")
+  foreach(name IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources "${ARG_FOLDER}/${name}")
+  endforeach()
+  if(ARG_PATH)
+    orbelin_register_folder(${area} "${ARG_FOLDER}" PATH ${ARG_PATH})
+  else()
+    orbelin_register_folder(${area} "${ARG_FOLDER}")
+  endif()
   set_property(GLOBAL PROPERTY ORBELIN_AREA_TARGET_${area} ${ARG_TARGET})
+  set_property(GLOBAL PROPERTY ORBELIN_AREA_USES_${area} ${ARG_USES})
   add_library(${ARG_TARGET} STATIC ${sources})
   orbelin_uses(${ARG_TARGET} ${area} ${ARG_USES})
   orbelin_strict_warnings(${ARG_TARGET})
+endfunction()
+
+# orbelin_dialogs(AREA): the windows of an area, the Qt library orbelin_AREA_dialogs from the folder
+# AREA/dialogs, included as "AREA/dialogs/...". They see their own area, the areas that area uses
+# and widgets, nothing else: no other area's windows and not the application.
+function(orbelin_dialogs area)
+  get_property(folder GLOBAL PROPERTY ORBELIN_AREA_FOLDER_${area})
+  get_property(uses GLOBAL PROPERTY ORBELIN_AREA_USES_${area})
+  if(NOT folder OR NOT IS_DIRECTORY "${folder}/dialogs")
+    message(FATAL_ERROR "'${area}' is no area with a folder dialogs")
+  endif()
+  orbelin_area(${area}_dialogs FOLDER "${folder}/dialogs" PATH ${area}/dialogs
+               USES ${area} ${uses} widgets)
+  orbelin_qt_library(orbelin_${area}_dialogs)
+endfunction()
+
+# A library of the desktop side: Qt's meta-object code made for it, Qt's widgets for its users.
+function(orbelin_qt_library target)
+  set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
+  target_link_libraries(${target} PUBLIC Qt6::Widgets Qt6::Svg)
 endfunction()

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "bank/BlzInfo.h"
-#include "bank/FormatAmount.h"
 #include "bank/IdentifierValidation.h"
+#include "dta/FormatAmount.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -15,11 +15,10 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "app/Prompter.h"
-#include "app/Resources.h"
+#include "bank/BankName.h"
 #include "bank/dialogs/CBicDlg.h"
-#include "bank/dialogs/CDlgAGId.h"
 #include "bank/dialogs/CIBanDlg.h"
+#include "conversion/dialogs/CDlgAGId.h"
 #include "dta/CDtausPhy.h"
 #include "dta/CDtazv.h"
 #include "dta/dialogs/CDTAUSInfoDlg.h"
@@ -32,7 +31,9 @@
 #include "mandates/dialogs/CSelectMandat.h"
 #include "sepa/SepaModel.h"
 #include "testdata/DtaTestFileWriter.h"
-#include "ui/dialogs/CHvEdit.h"
+#include "widgets/CHvEdit.h"
+#include "widgets/Prompter.h"
+#include "widgets/Resources.h"
 
 namespace {
 
@@ -157,14 +158,14 @@ int main(int argc, char** argv)
     }
     CDtausPhy dtaus;
     if (dtaus.ReadFile(dtausPath.toStdString(), nullptr) == ReadOutcome::Done) {
-        CDTAUSInfoDlg dialog(dtausPath, dtaus, nullptr);
+        CDTAUSInfoDlg dialog(dtausPath, dtaus, BankNameOf, nullptr);
         dialog.logicalFile->setCurrentIndex(1);
         Shoot(dialog, "dtaus-info");
     }
     const QString dtazvPath = examples + "/auslandszahlungen.dtazv";
     CDtazv dtazv;
     if (dtazv.ReadFile(dtazvPath.toStdString(), nullptr) == ReadOutcome::Done) {
-        CDTAZVInfoDlg dialog(dtazvPath, dtazv, nullptr);
+        CDTAZVInfoDlg dialog(dtazvPath, dtazv, BankNameOf, nullptr);
         Shoot(dialog, "dtazv-info");
     }
 

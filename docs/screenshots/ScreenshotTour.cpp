@@ -13,10 +13,10 @@
 #include "app/CKestrumApp.h"
 #include "app/CKestrumDlg.h"
 #include "app/CProgressDlg.h"
-#include "app/Prompter.h"
-#include "app/QtText.h"
-#include "app/Resources.h"
 #include "settings/AppProfile.h"
+#include "widgets/Prompter.h"
+#include "widgets/QtText.h"
+#include "widgets/Resources.h"
 
 namespace {
 

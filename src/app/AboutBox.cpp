@@ -7,12 +7,12 @@
 #include <QPushButton>
 #include <QTextBrowser>
 
-#include "app/DialogUnits.h"
 #include "app/ProgramVersion.h"
-#include "app/QtText.h"
-#include "app/Resources.h"
 #include "bank/BlzInfo.h"
 #include "settings/AppProfile.h"
+#include "widgets/DialogUnits.h"
+#include "widgets/QtText.h"
+#include "widgets/Resources.h"
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 {

@@ -6,11 +6,11 @@
 #include "app/AboutBox.h"
 #include "app/CKestrumDlg.h"
 #include "app/ProgramVersion.h"
-#include "app/Prompter.h"
-#include "app/QtText.h"
 #include "app/UpdateCheck.h"
 #include "bank/BlzInfo.h"
 #include "settings/SettingsLocation.h"
+#include "widgets/Prompter.h"
+#include "widgets/QtText.h"
 
 namespace {
 

@@ -14,17 +14,17 @@
 
 #include "app/AboutBox.h"
 #include "app/DataDialogs.h"
-#include "app/DialogUnits.h"
 #include "app/Manual.h"
-#include "app/Prompter.h"
-#include "app/QtText.h"
-#include "app/Resources.h"
 #include "conversion/RunSettings.h"
 #include "mandates/ImportMandates.h"
 #include "settings/AppProfile.h"
 #include "settings/Options.h"
 #include "settings/SettingsLocation.h"
 #include "settings/SettingsToStore.h"
+#include "widgets/DialogUnits.h"
+#include "widgets/Prompter.h"
+#include "widgets/QtText.h"
+#include "widgets/Resources.h"
 
 namespace {
 

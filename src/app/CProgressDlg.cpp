@@ -5,8 +5,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "app/DialogUnits.h"
-#include "app/QtText.h"
+#include "widgets/DialogUnits.h"
+#include "widgets/QtText.h"
 
 namespace {
 

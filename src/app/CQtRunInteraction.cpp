@@ -3,12 +3,12 @@
 #include <QDialog>
 
 #include "app/CProgressDlg.h"
-#include "app/Prompter.h"
-#include "app/QtText.h"
 #include "bank/dialogs/CBicDlg.h"
-#include "bank/dialogs/CDlgAGId.h"
+#include "conversion/dialogs/CDlgAGId.h"
 #include "mandates/dialogs/CDlgMandatsData.h"
 #include "settings/SettingsLocation.h"
+#include "widgets/Prompter.h"
+#include "widgets/QtText.h"
 
 CQtRunInteraction::CQtRunInteraction(QWidget* window, IPrompter& prompter)
     : window_(window), prompter_(prompter), progress_(std::make_unique<CProgressDlg>(window))

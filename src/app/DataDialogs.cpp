@@ -1,22 +1,23 @@
 #include "app/DataDialogs.h"
 
 #include "app/CKestrumDlg.h"
-#include "app/Prompter.h"
-#include "app/QtText.h"
+#include "bank/BankName.h"
 #include "bank/dialogs/CBicDlg.h"
 #include "bank/dialogs/CIBanDlg.h"
 #include "dta/dialogs/CDTAUSInfoDlg.h"
 #include "dta/dialogs/CDTAZVInfoDlg.h"
 #include "settings/SettingsLocation.h"
+#include "widgets/Prompter.h"
+#include "widgets/QtText.h"
 
 void RegisterDataDialogs(CKestrumDlg& window)
 {
     window.showFileInfo = [](CKestrumDlg& owner, const CFileEntry& entry) {
         if (const CDtausPhy* dtaus = entry.Dtaus()) {
-            CDTAUSInfoDlg dialog(ToQt(entry.path), *dtaus, &owner);
+            CDTAUSInfoDlg dialog(ToQt(entry.path), *dtaus, BankNameOf, &owner);
             owner.Prompter().Exec(dialog);
         } else if (const CDtazv* dtazv = entry.Dtazv()) {
-            CDTAZVInfoDlg dialog(ToQt(entry.path), *dtazv, &owner);
+            CDTAZVInfoDlg dialog(ToQt(entry.path), *dtazv, BankNameOf, &owner);
             owner.Prompter().Exec(dialog);
         }
     };

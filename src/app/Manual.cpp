@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
-#include "app/Prompter.h"
+#include "widgets/Prompter.h"
 
 QString ProgramManualPath()
 {

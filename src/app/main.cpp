@@ -7,11 +7,11 @@
 #include <QIcon>
 
 #include "app/CKestrumApp.h"
-#include "app/Prompter.h"
-#include "app/QtText.h"
-#include "app/Resources.h"
 #include "platform/Allocator.h"
 #include "ui/CHvException.h"
+#include "widgets/Prompter.h"
+#include "widgets/QtText.h"
+#include "widgets/Resources.h"
 
 int main(int argc, char** argv)
 {

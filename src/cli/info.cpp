@@ -7,13 +7,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "bank/BlzInfo.h"
-#include "bank/FormatAmount.h"
+#include "bank/BankName.h"
 #include "cli/CliCommand.h"
 #include "cli/JsonOutput.h"
 #include "dta/CDtausPhy.h"
 #include "dta/CDtazv.h"
 #include "dta/DtaFileType.h"
+#include "dta/DtaInfo.h"
 #include "platform/TextEncoding.h"
 #include "ui/CHvException.h"
 
@@ -21,22 +21,13 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The bank's short name from the directory, as the information dialogs show it.
-std::string BankName(const std::string& bankCode)
-{
-    const BlzInfoIBAN* entry = LookupBank(bankCode);
-    if (entry == nullptr || entry->name.empty())
-        return "Unbekannt";
-    return Cp1252ToUtf8(std::string(entry->name));
-}
-
 // null in JSON when the directory does not know the bank code.
 Json BankNameJson(const std::string& bankCode)
 {
-    const BlzInfoIBAN* entry = LookupBank(bankCode);
-    if (entry == nullptr || entry->name.empty())
+    std::string name = BankNameOf(bankCode);
+    if (name.empty())
         return nullptr;
-    return Cp1252ToUtf8(std::string(entry->name));
+    return name;
 }
 
 std::string ShortDate(const DateTime& date)
@@ -57,7 +48,11 @@ std::string IsoDate(const DateTime& date)
 // Label/value lines aligned on the values; labels are UTF-8, so width counts characters.
 class InfoLines {
 public:
-    void Add(const std::string& label, const std::string& value) { lines_.emplace_back(label, value); }
+    explicit InfoLines(const std::vector<DtaInfoRow>& rows)
+    {
+        for (const DtaInfoRow& row : rows)
+            lines_.emplace_back(row.label, row.value);
+    }
     void Print(const std::string& indent) const
     {
         std::size_t width = 0;
@@ -113,17 +108,7 @@ void PrintDtaus(const CDtausPhy& reader)
         const CDtausLog& log = *logicalFile;
         std::cout << "Logische Datei " << ++number << " von " << reader.logicalFileCount
                   << " logischen Dateien\n";
-        InfoLines lines;
-        lines.Add("Typ", log.kind[0] == 'G' ? "Überweisungen" : "Lastschriften");
-        lines.Add("Auftraggeber", Cp1252ToUtf8(log.senderName));
-        lines.Add("BLZ/Konto", Cp1252ToUtf8(log.bankCode) + "  " + Cp1252ToUtf8(log.account));
-        lines.Add("Bank", BankName(log.bankCode));
-        lines.Add("Referenz", log.reference.empty() ? "<Keine>" : Cp1252ToUtf8(log.reference));
-        lines.Add("Anzahl Transaktionen", std::to_string(log.orderCount));
-        lines.Add("Summe der Beträge", FormatAmount(log.amountTotal));
-        lines.Add("Summe Kontonummern", log.accountTotal);
-        lines.Add("Summe Bankleitzahlen", log.bankCodeTotal);
-        lines.Print("  ");
+        InfoLines(DtausInfoRows(log, BankNameOf)).Print("  ");
     }
 }
 
@@ -145,15 +130,7 @@ Json DtazvJson(const CDtazv& reader)
 void PrintDtazv(const CDtazv& reader)
 {
     std::cout << "Typ der Datei: DTAZV\n";
-    InfoLines lines;
-    lines.Add("Erstellungsdatum", ShortDate(reader.creationDate));
-    lines.Add("Ausführungsdatum", ShortDate(reader.executionDate));
-    lines.Add("Auftraggeber", Cp1252ToUtf8(reader.senderName));
-    lines.Add("BLZ/Kundennummer", Cp1252ToUtf8(reader.bankCode) + "  " + Cp1252ToUtf8(reader.customerNumber));
-    lines.Add("Bank", BankName(reader.bankCode));
-    lines.Add("Anzahl Zahlungen", std::to_string(reader.orderCount));
-    lines.Add("Summe über alle Währungen", FormatAmount(reader.amountTotal));
-    lines.Print("  ");
+    InfoLines(DtazvInfoRows(reader, BankNameOf, ShortDate)).Print("  ");
 }
 
 std::string NotDtaMessage(const std::string& path)

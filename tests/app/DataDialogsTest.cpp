@@ -13,10 +13,10 @@
 #include <QtTest>
 
 #include "ScriptedPrompter.h"
-#include "app/QtText.h"
+#include "bank/BankName.h"
 #include "bank/dialogs/CBicDlg.h"
-#include "bank/dialogs/CDlgAGId.h"
 #include "bank/dialogs/CIBanDlg.h"
+#include "conversion/dialogs/CDlgAGId.h"
 #include "dta/CDtausPhy.h"
 #include "dta/dialogs/CDTAUSInfoDlg.h"
 #include "mandates/MandateDataRequest.h"
@@ -28,7 +28,8 @@
 #include "sepa/SepaModel.h"
 #include "settings/PrivateProfile.h"
 #include "testdata/DtaTestFileWriter.h"
-#include "ui/dialogs/CHvEdit.h"
+#include "widgets/CHvEdit.h"
+#include "widgets/QtText.h"
 
 namespace {
 
@@ -269,7 +270,7 @@ void DataDialogsTest::dtausInformation()
     }
     CDtausPhy reader;
     QCOMPARE(reader.ReadFile(path.toStdString(), nullptr), ReadOutcome::Done);
-    CDTAUSInfoDlg dialog(path, reader, nullptr);
+    CDTAUSInfoDlg dialog(path, reader, BankNameOf, nullptr);
     QCOMPARE(dialog.logicalFile->count(), 3);
     QVERIFY(dialog.logicalFile->isEnabled());
     QCOMPARE(dialog.countText->text(), QString("von 3 logischen Dateien"));

@@ -13,7 +13,7 @@
 #include "ScriptedPrompter.h"
 #include "app/CKestrumDlg.h"
 #include "bank/dialogs/CBicDlg.h"
-#include "bank/dialogs/CDlgAGId.h"
+#include "conversion/dialogs/CDlgAGId.h"
 #include "mandates/dialogs/CDlgEditSpaInf.h"
 #include "mandates/dialogs/CDlgMandatChanged.h"
 #include "mandates/dialogs/CDlgMandatsData.h"
@@ -22,7 +22,7 @@
 #include "settings/PrivateProfile.h"
 #include "settings/SettingsLocation.h"
 #include "testdata/DtaTestFileWriter.h"
-#include "ui/dialogs/CHvEdit.h"
+#include "widgets/CHvEdit.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include "app/Prompter.h"
+#include "widgets/Prompter.h"
 
 // Answers the application's questions from a script and records what it was asked. A question
 // the script has no answer for gets the harmless answer (Ok, No, Cancel where offered) and is

@@ -6,12 +6,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/Prompter.h"
-#include "app/QtText.h"
 #include "bank/BicOverride.h"
 #include "bank/BlzInfo.h"
-#include "ui/dialogs/CHvEdit.h"
-#include "ui/dialogs/DialogSupport.h"
+#include "widgets/CHvEdit.h"
+#include "widgets/DialogSupport.h"
+#include "widgets/Prompter.h"
+#include "widgets/QtText.h"
 
 CBicDlg::CBicDlg(const std::string& settingsPath, const std::string& presetBankCode, IPrompter& prompter,
                  QWidget* parent)

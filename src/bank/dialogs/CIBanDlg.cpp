@@ -7,12 +7,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/Prompter.h"
-#include "app/QtText.h"
 #include "bank/IbanOverride.h"
-#include "ui/dialogs/CHvEdit.h"
-#include "ui/dialogs/DialogSupport.h"
-#include "ui/dialogs/PrompterQuestions.h"
+#include "widgets/CHvEdit.h"
+#include "widgets/DialogSupport.h"
+#include "widgets/Prompter.h"
+#include "widgets/PrompterQuestions.h"
+#include "widgets/QtText.h"
 
 CIBanDlg::CIBanDlg(const std::string& settingsPath, IPrompter& prompter, QWidget* parent)
     : QDialog(parent), settingsPath_(settingsPath), prompter_(prompter)

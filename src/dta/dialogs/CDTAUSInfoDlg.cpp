@@ -1,5 +1,7 @@
 #include "dta/dialogs/CDTAUSInfoDlg.h"
 
+#include <utility>
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -8,14 +10,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/QtText.h"
-#include "bank/FormatAmount.h"
 #include "dta/CDtausPhy.h"
 #include "dta/dialogs/InfoSupport.h"
-#include "ui/dialogs/DialogSupport.h"
+#include "widgets/DialogSupport.h"
+#include "widgets/QtText.h"
 
-CDTAUSInfoDlg::CDTAUSInfoDlg(const QString& path, const CDtausPhy& reader, QWidget* parent)
-    : QDialog(parent), reader_(reader)
+CDTAUSInfoDlg::CDTAUSInfoDlg(const QString& path, const CDtausPhy& reader, BankNameLookup bankNameOf,
+                             QWidget* parent)
+    : QDialog(parent), reader_(reader), bankName_(std::move(bankNameOf))
 {
     setWindowTitle(QStringLiteral("Informationen zur DTAUS Datei"));
     file = NewValueLabel(path, this);
@@ -26,8 +28,10 @@ CDTAUSInfoDlg::CDTAUSInfoDlg(const QString& path, const CDtausPhy& reader, QWidg
     logicalFile->setEnabled(count > 1);
     countText = new QLabel(QStringLiteral("von %1 logischen Dateien").arg(count), this);
     for (QLabel** label : {&kind, &senderName, &bankAccount, &bankName, &reference, &orderCount, &amountTotal,
-                           &accountTotal, &bankCodeTotal})
+                           &accountTotal, &bankCodeTotal}) {
         *label = NewValueLabel(QString(), this);
+        values_.push_back(*label);
+    }
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Datei"), file);
@@ -36,15 +40,9 @@ CDTAUSInfoDlg::CDTAUSInfoDlg(const QString& path, const CDtausPhy& reader, QWidg
     choice->addWidget(countText);
     choice->addStretch();
     form->addRow(QStringLiteral("Logische Datei"), choice);
-    form->addRow(QStringLiteral("Typ"), kind);
-    form->addRow(QStringLiteral("Auftraggeber"), senderName);
-    form->addRow(QStringLiteral("BLZ/Konto"), bankAccount);
-    form->addRow(QStringLiteral("Bank"), bankName);
-    form->addRow(QStringLiteral("Referenz"), reference);
-    form->addRow(QStringLiteral("Anzahl Transaktionen"), orderCount);
-    form->addRow(QStringLiteral("Summe der Beträge"), amountTotal);
-    form->addRow(QStringLiteral("Summe Kontonummern"), accountTotal);
-    form->addRow(QStringLiteral("Summe Bankleitzahlen"), bankCodeTotal);
+    const std::vector<std::string>& labels = DtausInfoLabels();
+    for (std::size_t i = 0; i < labels.size() && i < values_.size(); ++i)
+        form->addRow(ToQt(labels[i]), values_[i]);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(NewDialogButtons(this));
@@ -63,14 +61,7 @@ void CDTAUSInfoDlg::Fill(int logical)
     if (logical < 0 || logical >= static_cast<int>(reader_.logicalFiles.GetSize()))
         return;
     const CDtausLog& shown = *reader_.logicalFiles[static_cast<std::size_t>(logical)];
-    kind->setText(!shown.kind.empty() && shown.kind[0] == 'G' ? QStringLiteral("Überweisungen")
-                                                            : QStringLiteral("Lastschriften"));
-    senderName->setText(ToQt(shown.senderName));
-    bankAccount->setText(ToQt(shown.bankCode + "  " + shown.account));
-    bankName->setText(BankNameText(shown.bankCode));
-    reference->setText(shown.reference.empty() ? QStringLiteral("<Keine>") : ToQt(shown.reference));
-    orderCount->setText(QString::number(shown.orderCount));
-    amountTotal->setText(ToQt(FormatAmount(shown.amountTotal)));
-    accountTotal->setText(ToQt(shown.accountTotal));
-    bankCodeTotal->setText(ToQt(shown.bankCodeTotal));
+    const std::vector<DtaInfoRow> rows = DtausInfoRows(shown, bankName_);
+    for (std::size_t i = 0; i < rows.size() && i < values_.size(); ++i)
+        values_[i]->setText(ToQt(rows[i].value));
 }

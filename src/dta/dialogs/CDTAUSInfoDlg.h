@@ -1,5 +1,9 @@
 #pragma once
+#include <vector>
+
 #include <QDialog>
+
+#include "dta/DtaInfo.h"
 
 class CDtausPhy;
 class QComboBox;
@@ -10,7 +14,7 @@ class QLabel;
 class CDTAUSInfoDlg : public QDialog {
     Q_OBJECT
 public:
-    CDTAUSInfoDlg(const QString& path, const CDtausPhy& reader, QWidget* parent);
+    CDTAUSInfoDlg(const QString& path, const CDtausPhy& reader, BankNameLookup bankNameOf, QWidget* parent);
 
     // Label texts by control: file, count text, type, sender, bank code/account, bank,
     // reference, order count, amount total, account total, bank code total.
@@ -31,4 +35,7 @@ private:
     void Fill(int logical);
 
     const CDtausPhy& reader_;
+    BankNameLookup bankName_;
+    // The value labels in the order of DtausInfoRows.
+    std::vector<QLabel*> values_;
 };

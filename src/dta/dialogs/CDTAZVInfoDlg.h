@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 
+#include "dta/DtaInfo.h"
+
 class CDtazv;
 class QLabel;
 
@@ -8,7 +10,7 @@ class QLabel;
 class CDTAZVInfoDlg : public QDialog {
     Q_OBJECT
 public:
-    CDTAZVInfoDlg(const QString& path, const CDtazv& reader, QWidget* parent);
+    CDTAZVInfoDlg(const QString& path, const CDtazv& reader, const BankNameLookup& bankNameOf, QWidget* parent);
 
     QLabel* file;
     QLabel* creationDate;

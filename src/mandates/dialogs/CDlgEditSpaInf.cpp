@@ -10,10 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/Prompter.h"
-#include "app/QtText.h"
-#include "app/Resources.h"
-#include "bank/FormatAmount.h"
+#include "dta/FormatAmount.h"
 #include "mandates/MandateEdit.h"
 #include "mandates/MatchMandate.h"
 #include "mandates/dialogs/CDlgMandatChanged.h"
@@ -21,8 +18,11 @@
 #include "mandates/dialogs/CSelectMandat.h"
 #include "mandates/dialogs/SequenceCombo.h"
 #include "sepa/SepaModel.h"
-#include "ui/dialogs/CHvEdit.h"
-#include "ui/dialogs/DialogSupport.h"
+#include "widgets/CHvEdit.h"
+#include "widgets/DialogSupport.h"
+#include "widgets/Prompter.h"
+#include "widgets/QtText.h"
+#include "widgets/Resources.h"
 
 namespace {
 

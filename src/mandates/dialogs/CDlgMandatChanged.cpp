@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/Prompter.h"
-#include "app/QtText.h"
 #include "mandates/MandateEdit.h"
-#include "ui/dialogs/CHvEdit.h"
-#include "ui/dialogs/DialogSupport.h"
+#include "widgets/CHvEdit.h"
+#include "widgets/DialogSupport.h"
+#include "widgets/Prompter.h"
+#include "widgets/QtText.h"
 
 namespace {
 

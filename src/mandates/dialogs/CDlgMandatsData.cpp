@@ -10,14 +10,14 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/Prompter.h"
-#include "app/QtText.h"
-#include "bank/FormatAmount.h"
+#include "dta/FormatAmount.h"
 #include "mandates/MandateEdit.h"
 #include "mandates/dialogs/CDlgEditSpaInf.h"
 #include "mandates/dialogs/CSelectChanges.h"
 #include "sepa/SepaModel.h"
-#include "ui/dialogs/DialogSupport.h"
+#include "widgets/DialogSupport.h"
+#include "widgets/Prompter.h"
+#include "widgets/QtText.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/Prompter.h"
-#include "app/QtText.h"
 #include "mandates/dialogs/SequenceCombo.h"
-#include "ui/dialogs/DialogSupport.h"
+#include "widgets/DialogSupport.h"
+#include "widgets/Prompter.h"
+#include "widgets/QtText.h"
 
 CSelectChanges::CSelectChanges(int selectedCount, const DateTime& dueDateValue, const DateTime& earliestDueDate,
                                const DateTime& now, IPrompter& prompter, QWidget* parent)

@@ -8,9 +8,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/QtText.h"
 #include "sepa/SepaModel.h"
-#include "ui/dialogs/DialogSupport.h"
+#include "widgets/DialogSupport.h"
+#include "widgets/QtText.h"
 
 CSelectMandat::CSelectMandat(const MandateList& mandates, const CSepaTrans& transaction, QWidget* parent)
     : QDialog(parent)

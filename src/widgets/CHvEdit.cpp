@@ -1,4 +1,4 @@
-#include "ui/dialogs/CHvEdit.h"
+#include "widgets/CHvEdit.h"
 
 #include <algorithm>
 

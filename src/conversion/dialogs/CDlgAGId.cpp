@@ -1,4 +1,4 @@
-#include "bank/dialogs/CDlgAGId.h"
+#include "conversion/dialogs/CDlgAGId.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/Prompter.h"
-#include "app/QtText.h"
 #include "conversion/CreditorIdEntry.h"
-#include "ui/dialogs/CHvEdit.h"
-#include "ui/dialogs/DialogSupport.h"
+#include "widgets/CHvEdit.h"
+#include "widgets/DialogSupport.h"
+#include "widgets/Prompter.h"
+#include "widgets/QtText.h"
 
 CDlgAGId::CDlgAGId(const std::string& party, const std::string& preset, IPrompter& prompter, QWidget* parent)
     : QDialog(parent), prompter_(prompter)

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "bank/FormatAmount.h"
+#include "dta/FormatAmount.h"
 
 namespace {
 

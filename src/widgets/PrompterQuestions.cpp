@@ -1,7 +1,7 @@
-#include "ui/dialogs/PrompterQuestions.h"
+#include "widgets/PrompterQuestions.h"
 
-#include "app/Prompter.h"
-#include "app/QtText.h"
+#include "widgets/Prompter.h"
+#include "widgets/QtText.h"
 
 Answer PrompterQuestions::Ask(const std::string& text, Buttons buttons)
 {

@@ -1,4 +1,4 @@
-#include "app/QtText.h"
+#include "widgets/QtText.h"
 
 #include <QStringDecoder>
 

@@ -1,4 +1,4 @@
-#include "ui/dialogs/DialogSupport.h"
+#include "widgets/DialogSupport.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

@@ -1,4 +1,4 @@
-#include "bank/FormatAmount.h"
+#include "dta/FormatAmount.h"
 
 #include <cstdint>
 

@@ -1,0 +1,33 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+class CDtausLog;
+class CDtazv;
+class DateTime;
+
+// One line of what the information windows and `orbelin-cli info` show about a DTA file: a label
+// and its value, both UTF-8.
+struct DtaInfoRow {
+    std::string label;
+    std::string value;
+};
+
+// The bank's name for a bank code in UTF-8, empty when the bank directory does not know it. The
+// directory is not this area's, so the caller looks the name up.
+using BankNameLookup = std::function<std::string(const std::string& bankCode)>;
+// A date as the caller shows it.
+using DateText = std::function<std::string(const DateTime& date)>;
+
+// The labels of the rows below, in their order (for a window that lays them out before it has
+// values).
+const std::vector<std::string>& DtausInfoLabels();
+const std::vector<std::string>& DtazvInfoLabels();
+
+// One logical file of a DTAUS file: Typ, Auftraggeber, BLZ/Konto, Bank, Referenz, Anzahl
+// Transaktionen, Summe der Beträge, Summe Kontonummern, Summe Bankleitzahlen.
+std::vector<DtaInfoRow> DtausInfoRows(const CDtausLog& file, const BankNameLookup& bankName);
+// A DTAZV file: Erstellungsdatum, Ausführungsdatum, Auftraggeber, BLZ/Kundennummer, Bank, Anzahl
+// Zahlungen, Summe über alle Währungen.
+std::vector<DtaInfoRow> DtazvInfoRows(const CDtazv& file, const BankNameLookup& bankName, const DateText& date);

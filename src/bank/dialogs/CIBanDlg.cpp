@@ -10,6 +10,7 @@
 #include "app/Prompter.h"
 #include "app/QtText.h"
 #include "bank/IbanOverride.h"
+#include "settings/BankOverrides.h"
 #include "ui/dialogs/CHvEdit.h"
 #include "ui/dialogs/DialogSupport.h"
 #include "ui/dialogs/PrompterQuestions.h"
@@ -71,7 +72,7 @@ void CIBanDlg::Determine()
         Refuse(check.message, check.focusControl);
         return;
     }
-    IbanOverrideView view = DetermineIbanOverride(code, number, settingsPath_);
+    IbanOverrideView view = DetermineIbanOverride(code, number, CBankOverrides::Read(settingsPath_));
     bicFromIban->setChecked(false);
     if (!view.storedIban.empty()) {
         iban->setText(ToQt(view.storedIban));
@@ -83,9 +84,9 @@ void CIBanDlg::Determine()
 void CIBanDlg::accept()
 {
     PrompterQuestions questions(this, prompter_);
+    CBankOverrides overrides = CBankOverrides::Read(settingsPath_);
     OverrideResult result = StoreIbanOverride(FromQt(bankCode->text()), FromQt(account->text()),
-                                              FromQt(iban->text()), bicFromIban->isChecked(), settingsPath_,
-                                              questions);
+                                              FromQt(iban->text()), bicFromIban->isChecked(), overrides, questions);
     if (!result.accepted) {
         Refuse(result.message, result.focusControl);
         return;

@@ -1,7 +1,5 @@
 #include "mandates/MandateDataChecks.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <string_view>
 #include <utility>
 
@@ -83,8 +81,8 @@ std::string CheckSignatureDate(const DateTime& signatureDate, const DateTime& no
 std::string CheckDueDate(const DateTime& dueDate, SequenceType sequence, const DateTime& firstDate,
                          const DateTime& recurringDate)
 {
-    return BeforeDay(dueDate, FollowsEarlierDebit(sequence) ? recurringDate : firstDate) ? MandateMessages::kDueDate
-                                                                                        : "";
+    const DateTime& earliest = FollowsEarlierDebit(sequence) ? recurringDate : firstDate;
+    return BeforeDay(dueDate, earliest) ? MandateMessages::kDueDate : "";
 }
 
 DateTime DueDateForSequence(const DateTime& dueDate, SequenceType sequence, const DateTime& firstDate,

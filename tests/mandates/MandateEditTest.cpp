@@ -123,7 +123,8 @@ TEST(MandateEditTest, ChoosingASequenceRaisesTheDueDate)
     EXPECT_EQ(RaisedDueDate(early, SequenceType::OneOff, kFirst, kRecurring), kFirst);
     EXPECT_EQ(RaisedDueDate(early, SequenceType::Recurring, kFirst, kRecurring), kRecurring);
     EXPECT_EQ(RaisedDueDate(late, SequenceType::Final, kFirst, kRecurring), late);
-    EXPECT_EQ(RaisedDueDate(DateTime(2025, 4, 23, 0, 0, 0), 2, kFirst, kRecurring), DateTime(2025, 4, 23, 0, 0, 0));
+    EXPECT_EQ(RaisedDueDate(DateTime(2025, 4, 23, 0, 0, 0), SequenceType::Recurring, kFirst, kRecurring),
+              DateTime(2025, 4, 23, 0, 0, 0));
 }
 
 struct AmendmentCase {

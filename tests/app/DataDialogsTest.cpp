@@ -382,7 +382,7 @@ void DataDialogsTest::editorSequenceAndLeaving()
     prompter.answers = {Answer::No};
     QTest::mouseClick(editor.nextButton, Qt::LeftButton);
     QCOMPARE(editor.CurrentRow(), 2);
-    QCOMPARE(debits.store[1].Debit().sequenceType, SequenceType::OneOff);
+    QVERIFY(debits.store[1].Debit().sequenceType == SequenceType::OneOff);
     QCOMPARE(list.list->currentItem(), list.list->topLevelItem(2));
     QCOMPARE(editor.dueDate->date(), QDate(2025, 5, 30));
     // A later due date stays when the type changes; "einmalig" saved drops the amendment.
@@ -392,7 +392,7 @@ void DataDialogsTest::editorSequenceAndLeaving()
     QCOMPARE(editor.CurrentRow(), 2);
     prompter.answers = {Answer::Yes};
     QTest::mouseClick(editor.previousButton, Qt::LeftButton);
-    QCOMPARE(debits.store[2].Debit().sequenceType, SequenceType::Final);
+    QVERIFY(debits.store[2].Debit().sequenceType == SequenceType::Final);
     QCOMPARE(editor.CurrentRow(), 1);
     editor.sequence->setCurrentIndex(0);
     QVERIFY(editor.Save());

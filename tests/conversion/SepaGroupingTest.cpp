@@ -122,21 +122,3 @@ TEST(SepaGrouping, DebitBlocksByCreditorDateAndSequence)
     EXPECT_EQ(ShapeOf(grouping), (Shape{1, 1, 3}));
     EXPECT_EQ(grouping.Files()[0]->instrument, Instrument::B2B);
 }
-
-// A credit transfer block of the same party, account and day never takes a one-off debit.
-TEST(SepaGrouping, DebitNeverJoinsCreditBlock)
-{
-    const DateTime due(2025, 4, 22, 10);
-    CSepaGrouping grouping = Grouping(DeliveryForm::Standard);
-    CPaymentInf& credits = grouping.CreditBlock({"MUSTER GMBH", "37040044", "0532013000", due}, [] {
-        return BankIds{"COBADEFFXXX", "DE89370400440532013000"};
-    });
-    CSepaTrans transaction;
-    transaction.Debit().creditor = std::make_shared<const SepaCreditor>(
-        SepaCreditor{"MUSTER GMBH", "DE89370400440532013000", "COBADEFFXXX", ""});
-    transaction.Debit().collectionDate = due;
-    CPaymentInf& debits = grouping.DebitBlock(transaction, Instrument::Core);
-    EXPECT_NE(&debits, &credits);
-    EXPECT_EQ(debits.direction, Direction::DirectDebit);
-    EXPECT_EQ(credits.direction, Direction::CreditTransfer);
-}

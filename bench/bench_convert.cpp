@@ -4,7 +4,8 @@
 //   bench_convert --write-inputs DIR [N]  writes credits.dta, debits.dta and mandates.csv with N
 //                                         orders (default 100,000) for a whole-process run of
 //                                         orbelin-cli under /usr/bin/time -v
-// Every account passes its bank's check-digit method, as in a real file.
+// Every account passes its bank's check-digit method, as in a real file. The in-process runs read a
+// settings file with a few hundred stored BICs and IBANs of other accounts, as a user's file holds.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include "mandates/ImportMandates.h"
 #include "mandates/MandateDataRequest.h"
 #include "ui/IRunInteraction.h"
+#include "settings/BankOverrides.h"
 
 namespace {
 
@@ -49,7 +51,8 @@ bool UsableAccount(Payee& payee)
     if (entry == nullptr || CheckAccount(payee.account, payee.bankCode, CheckMethodNumber(*entry), checked) != 1)
         return false;
     IProgress* none = nullptr;
-    GetBicAndIban(payee.bankCode, payee.account, none, "", nullptr, payee.bic, payee.iban);
+    CBankOverrides noOverrides;
+    GetBicAndIban(payee.bankCode, payee.account, none, noOverrides, nullptr, payee.bic, payee.iban);
     return !payee.bic.empty();
 }
 
@@ -150,6 +153,19 @@ void WriteText(const fs::path& path, const std::string& text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
+// Stored overrides for accounts the input does not have: each payment still looks for its own.
+std::string SettingsWithOverrides()
+{
+    std::string text;
+    for (int bank = 0; bank < 200; ++bank) {
+        text += "[" + std::to_string(10000000 + bank * 7) + "]\r\nBIC=TESTDEFFXXX\r\n";
+        for (int account = 0; account < 3; ++account)
+            text += "000000000" + std::to_string(account) + "=DE89370400440532013000\r\n000000000" +
+                    std::to_string(account) + "_BIC=1\r\n";
+    }
+    return text;
+}
+
 void Convert(benchmark::State& state, bool debits)
 {
     fs::path dir = fs::temp_directory_path() / ("orbelin-bench-" + std::to_string(getpid()));
@@ -159,6 +175,7 @@ void Convert(benchmark::State& state, bool debits)
     const std::vector<Payee> accounts = Accounts(kOrders);
     WriteText(dir / "input.dta", BuildDtausFile({Orders(debits ? "LK" : "GK", accounts)}));
     WriteText(dir / "mandates.csv", MandateLines(accounts));
+    WriteText(dir / "Orbelin.INI", SettingsWithOverrides());
     QuietRun interaction;
     for (auto _ : state) {
         CFileList files;
@@ -172,6 +189,7 @@ void Convert(benchmark::State& state, bool debits)
         }
         ConversionSettings options;
         options.outputFolder = (dir / "out").string();
+        options.settingsFilePath = (dir / "Orbelin.INI").string();
         ConversionResult result = RunConversion(files, mandates, options, interaction);
         if (result.transactionsWritten != kOrders)
             state.SkipWithError("conversion incomplete");

@@ -18,6 +18,7 @@
 #include "bank/CheckAccount.h"
 #include "bank/ComputeIbanBic.h"
 #include "bank/GetIban.h"
+#include "settings/BankOverrides.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ const std::string& SettingsWithOverrides()
             const Account& account = accounts[static_cast<std::size_t>(i)];
             out << "[" << account.bankCode << "]\r\n"
                 << IbanOverrideKey(account.number) << "=DE89370400440532013000\r\n"
-                << IbanOverrideBicKey(account.number) << "=" << (i % 2) << "\r\n";
+                << CBankOverrides::FlagKey(IbanOverrideKey(account.number)) << "=" << (i % 2) << "\r\n";
         }
         return TemporaryFile{path};
     }();
@@ -86,7 +87,7 @@ const std::string& SettingsWithOverrides()
 // whose IBANs the user stored.
 void BM_GetIbanStored(benchmark::State& state)
 {
-    const std::string& settings = SettingsWithOverrides();
+    const CBankOverrides overrides = CBankOverrides::Read(SettingsWithOverrides());
     const auto& accounts = DirectoryAccounts();
     std::string bic;
     std::size_t next = 0;
@@ -94,7 +95,7 @@ void BM_GetIbanStored(benchmark::State& state)
         const Account& account = accounts[next];
         next = next + 1 == kStoredOverrides ? 0 : next + 1;
         bic = "CALLERBIC";
-        benchmark::DoNotOptimize(GetIban(account.bankCode, account.number, bic, true, settings));
+        benchmark::DoNotOptimize(GetIban(account.bankCode, account.number, bic, overrides));
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -103,7 +104,7 @@ BENCHMARK(BM_GetIbanStored);
 // Accounts without a stored IBAN: the settings lookup misses and the derivation runs.
 void BM_GetIbanDerived(benchmark::State& state)
 {
-    const std::string& settings = SettingsWithOverrides();
+    const CBankOverrides overrides = CBankOverrides::Read(SettingsWithOverrides());
     const auto& accounts = DirectoryAccounts();
     std::string bic;
     std::size_t next = kStoredOverrides;
@@ -111,7 +112,7 @@ void BM_GetIbanDerived(benchmark::State& state)
         const Account& account = accounts[next];
         next = next + 1 == accounts.size() ? kStoredOverrides : next + 1;
         bic.clear();
-        benchmark::DoNotOptimize(GetIban(account.bankCode, account.number, bic, true, settings));
+        benchmark::DoNotOptimize(GetIban(account.bankCode, account.number, bic, overrides));
     }
     state.SetItemsProcessed(state.iterations());
 }

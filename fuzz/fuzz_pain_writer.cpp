@@ -86,8 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             block->iban = kIbans[input.ConsumeIntegralInRange(0, 2)];
             block->bic = kBics[input.ConsumeIntegralInRange(0, 2)];
             block->batchBooking = static_cast<BatchBooking>(input.ConsumeIntegralInRange(0, 2));
-            block->sequenceType = debits ? (const char*[]){"OOFF", "FRST", "RCUR", "FNAL"}[input.ConsumeIntegralInRange(0, 3)]
-                                         : "";
+            if (debits)
+                block->sequenceType = kSequenceTypes[input.ConsumeIntegralInRange(0, 3)];
             CPaymentInf* addedBlock = added->AddPaymentInf(std::move(block));
             const int transactions = input.ConsumeIntegralInRange(1, 4);
             for (int t = 0; t < transactions; ++t) {

@@ -10,6 +10,7 @@
 #include "bank/GetIban.h"
 #include "testdata/DtaTestFileWriter.h"
 #include "platform/TextEncoding.h"
+#include "settings/BankOverrides.h"
 
 namespace {
 
@@ -81,8 +82,9 @@ int main(int argc, char** argv)
     std::string mandates;
     for (std::size_t i = 0; i < debitOrders.size(); ++i) {
         IProgress* none = nullptr;
-        std::string bic = GetBic(kAccounts[i].bankCode, kAccounts[i].account, none, "", nullptr);
-        std::string iban = GetIban(kAccounts[i].bankCode, kAccounts[i].account, bic, true, "");
+        CBankOverrides noOverrides;
+        std::string bic = GetBic(kAccounts[i].bankCode, kAccounts[i].account, none, noOverrides, nullptr);
+        std::string iban = GetIban(kAccounts[i].bankCode, kAccounts[i].account, bic, noOverrides);
         mandates += Utf8ToCp1252(debitOrders[i].name) + ";" + bic + ";" + iban + ";SVGW-" + std::to_string(101 + i) +
                     ";15.01.2021;DE98ZZZ09999999999;1;Mitgliedschaft\r\n";
     }

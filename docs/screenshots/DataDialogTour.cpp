@@ -77,16 +77,17 @@ struct DebitData {
             const char* iban;
             const char* reference;
             bool signedMandate;
-            const char* code;
+            SequenceType sequence;
             const char* remittance;
         };
         const Row rows[] = {
-            {"M\xFCller, Hans", 4800, "PBNKDEFFXXX", "DE50100100102599100005", "SVGW-101", true, "01",
+            {"M\xFCller, Hans", 4800, "PBNKDEFFXXX", "DE50100100102599100005", "SVGW-101", true, SequenceType::First,
              "Mitgliedsbeitrag 2024 Erwachsene"},
-            {"Wei\xDF, J\xFCrgen", 2400, "INGDDEFFXXX", "DE62500105170005410806", "", false, "00",
+            {"Wei\xDF, J\xFCrgen", 2400, "INGDDEFFXXX", "DE62500105170005410806", "", false, SequenceType::OneOff,
              "Mitgliedsbeitrag 2024 Jugend"},
             {"Gro\xDF-Sch\xF6nberger, Erika-Charlotte von der Heide", 12000, "BYLADEM1001",
-             "DE50120300001234567897", "SVGW-103", true, "02", "Mitgliedsbeitrag 2024 Familie und Platzmiete"},
+             "DE50120300001234567897", "SVGW-103", true, SequenceType::Recurring,
+             "Mitgliedsbeitrag 2024 Familie und Platzmiete"},
         };
         for (const Row& row : rows) {
             CSepaTrans& debit = store.emplace_back();
@@ -99,7 +100,7 @@ struct DebitData {
                 debit.Debit().signatureDate = DateTime(2021, 1, 15, 4, 0, 0);
                 debit.Debit().signatureDateSet = 1;
             }
-            debit.Debit().sequenceCode = row.code;
+            debit.Debit().sequenceType = row.sequence;
             debit.Debit().collectionDate = DateTime(2024, 2, 12, 10, 0, 0);
             debit.Debit().creditor = std::make_shared<const SepaCreditor>(SepaCreditor{
                 "SPORTVEREIN GR\xDCN-WEI\xDF E.V.", "DE89370400440532013000", "", "DE98ZZZ09999999999"});

@@ -4,11 +4,11 @@
 
 #include "bank/BlzInfo.h"
 #include "bank/IdentifierValidation.h"
-#include "settings/PrivateProfile.h"
+#include "settings/BankOverrides.h"
 
 namespace {
 
-constexpr const char* kBicKey = "BIC";
+// The dialog's field shows at most this many characters less one of a stored BIC.
 constexpr std::size_t kBicDialogBuffer = 20;
 
 }  // namespace
@@ -22,7 +22,7 @@ OverrideResult CheckBicEntry(const std::string& bankCode, const std::string& bic
     return Accepted();
 }
 
-BicOverrideView DetermineBicOverride(const std::string& bankCode, const std::string& settingsPath)
+BicOverrideView DetermineBicOverride(const std::string& bankCode, const CBankOverrides& overrides)
 {
     BicOverrideView view;
     if (const BlzInfoIBAN* entry = LookupBank(bankCode)) {
@@ -33,13 +33,11 @@ BicOverrideView DetermineBicOverride(const std::string& bankCode, const std::str
     } else {
         view.directoryBic = "<n.a.>";
     }
-    if (!settingsPath.empty())
-        view.storedBic = GetPrivateProfileString(bankCode, kBicKey, "", settingsPath, kBicDialogBuffer);
+    view.storedBic = overrides.Bic(bankCode).substr(0, kBicDialogBuffer - 1);
     return view;
 }
 
-OverrideResult StoreBicOverride(const std::string& bankCode, const std::string& bic,
-                                const std::string& settingsPath)
+OverrideResult StoreBicOverride(const std::string& bankCode, const std::string& bic, CBankOverrides& overrides)
 {
     OverrideResult result = CheckBicEntry(bankCode, bic, false);
     if (!result.accepted)
@@ -49,14 +47,13 @@ OverrideResult StoreBicOverride(const std::string& bankCode, const std::string& 
     if (directoryBic.empty() && bic.empty())
         return Refused("Zu dieser Bankleitzahl ist keine BIC hinterlegt. Bitte erfassen Sie eine BIC!",
                       kControlBicOrAccount);
-    if (settingsPath.empty())
+    if (overrides.SettingsPath().empty())
         return result;
     if (!bic.empty() && bic != directoryBic) {
-        std::string stored = bic.size() == 8 ? bic + "XXX" : bic;
         result.stored = true;
-        result.written = WritePrivateProfileString(bankCode, kBicKey, stored, settingsPath);
+        result.written = overrides.StoreBic(bankCode, bic.size() == 8 ? bic + "XXX" : bic);
     } else {
-        result.written = WritePrivateProfileString(bankCode, kBicKey, std::nullopt, settingsPath);
+        result.written = overrides.StoreBic(bankCode, std::nullopt);
     }
     return result;
 }

@@ -2,40 +2,42 @@
 
 #include "bank/BlzInfo.h"
 #include "bank/ComputeIbanBic.h"
-#include "settings/PrivateProfile.h"
+#include "settings/BankOverrides.h"
 #include "ui/IRunInteraction.h"
 
-namespace {
-constexpr std::size_t kStoredValueBuffer = 50;
-}
-
 std::string GetBic(const std::string& bankCode, const std::string& account, IProgress*& progressWindow,
-                   const std::string& settingsPath, IRunInteraction* interaction)
+                   CBankOverrides& overrides, IRunInteraction* interaction)
 {
     std::string bic, iban;
-    return GetBic(bankCode, account, progressWindow, settingsPath, interaction,
+    return GetBic(bankCode, account, progressWindow, overrides, interaction,
                   [&] { ComputeIbanBic(bankCode, account, bic, iban); }, bic);
 }
 
-std::string GetBic(const std::string& bankCode, const std::string& account, IProgress*& progressWindow,
-                   const std::string& settingsPath, IRunInteraction* interaction,
-                   const std::function<void()>& derive, const std::string& derivedBic)
+std::string StoredOrDerivedBic(const std::string& bankCode, const CBankOverrides& overrides,
+                               const std::function<void()>& derive, const std::string& derivedBic)
 {
-    if (!settingsPath.empty()) {
-        std::string stored = GetPrivateProfileString(bankCode, "BIC", "", settingsPath, kStoredValueBuffer);
-        if (!stored.empty())
-            return stored;
-    }
+    std::string stored = overrides.Bic(bankCode);
+    if (!stored.empty())
+        return stored;
     if (LookupBank(bankCode) != nullptr) {
         derive();
-        if (!derivedBic.empty())
-            return derivedBic;
+        return derivedBic;
     }
-    if (interaction == nullptr)
-        return {};
+    return {};
+}
+
+std::string GetBic(const std::string& bankCode, const std::string& account, IProgress*& progressWindow,
+                   CBankOverrides& overrides, IRunInteraction* interaction, const std::function<void()>& derive,
+                   const std::string& derivedBic)
+{
+    std::string bic = StoredOrDerivedBic(bankCode, overrides, derive, derivedBic);
+    if (!bic.empty() || interaction == nullptr)
+        return bic;
     if (progressWindow != nullptr) {
         progressWindow->Destroy();
         progressWindow = nullptr;
     }
-    return interaction->AskBic(bankCode, account).value_or(std::string());
+    std::optional<std::string> answer = interaction->AskBic(bankCode, account);
+    overrides.RereadBic(bankCode);
+    return answer.value_or(std::string());
 }

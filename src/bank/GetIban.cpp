@@ -1,6 +1,7 @@
 #include "bank/GetIban.h"
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "bank/BlzInfo.h"
@@ -8,35 +9,25 @@
 #include "bank/GetBic.h"
 #include "bank/MakeGermanIban.h"
 #include "bank/SpecialAccounts.h"
-#include "settings/PrivateProfile.h"
-
-namespace {
-constexpr std::size_t kStoredValueBuffer = 50;
-}
+#include "settings/BankOverrides.h"
 
 std::string IbanOverrideKey(const std::string& account)
 {
     return FillAccount10(account);
 }
 
-std::string IbanOverrideBicKey(const std::string& account)
-{
-    return FillAccount10(account) + "_BIC";
-}
-
 namespace {
 
 // The IBAN the user stored for the account, if any; its "_BIC" flag makes bic the BIC of the
 // bank code inside it.
-bool StoredIban(const std::string& bankCode, const std::string& account, std::string& bic,
-                const std::string& settingsPath, std::string& iban)
+bool TakeStoredIban(const std::string& bankCode, const std::string& account, std::string& bic,
+                    const CBankOverrides& overrides, std::string& iban)
 {
-    if (settingsPath.empty())
+    std::optional<StoredIban> stored = overrides.Iban(bankCode, IbanOverrideKey(account));
+    if (!stored)
         return false;
-    iban = GetPrivateProfileString(bankCode, IbanOverrideKey(account), "", settingsPath, kStoredValueBuffer);
-    if (iban.empty())
-        return false;
-    if (GetPrivateProfileInt(bankCode, IbanOverrideBicKey(account), 0, settingsPath) != 0 && iban.size() > 4) {
+    iban = std::move(stored->iban);
+    if (stored->bicFromIban && iban.size() > 4) {
         if (const BlzInfoIBAN* entry = LookupBank(iban.substr(4, 8)))
             bic = std::string(entry->bics[0]);
     }
@@ -56,13 +47,13 @@ void TakeDerived(const std::string& bankCode, const std::string& account, const 
 
 }  // namespace
 
-std::string GetIban(const std::string& bankCode, const std::string& account, std::string& bic, bool useStored,
-                    const std::string& settingsPath, int* derivation)
+std::string GetIban(const std::string& bankCode, const std::string& account, std::string& bic,
+                    const CBankOverrides& overrides, int* derivation)
 {
     if (derivation != nullptr)
         *derivation = -1;
     std::string iban;
-    if (useStored && StoredIban(bankCode, account, bic, settingsPath, iban))
+    if (TakeStoredIban(bankCode, account, bic, overrides, iban))
         return iban;
     std::string derivedBic, derivedIban;
     const int result = ComputeIbanBic(bankCode, account, derivedBic, derivedIban);
@@ -73,8 +64,8 @@ std::string GetIban(const std::string& bankCode, const std::string& account, std
 }
 
 void GetBicAndIban(const std::string& bankCode, const std::string& account, IProgress*& progressWindow,
-                   const std::string& settingsPath, IRunInteraction* interaction, std::string& bic,
-                   std::string& iban, int* derivation)
+                   CBankOverrides& overrides, IRunInteraction* interaction, std::string& bic, std::string& iban,
+                   int* derivation)
 {
     if (derivation != nullptr)
         *derivation = -1;
@@ -88,24 +79,23 @@ void GetBicAndIban(const std::string& bankCode, const std::string& account, IPro
         }
         derived = true;
     };
-    bic = GetBic(bankCode, account, progressWindow, settingsPath, interaction, derive, derivedBic);
-    if (StoredIban(bankCode, account, bic, settingsPath, iban))
+    bic = GetBic(bankCode, account, progressWindow, overrides, interaction, derive, derivedBic);
+    if (TakeStoredIban(bankCode, account, bic, overrides, iban))
         return;
     derive();
     TakeDerived(bankCode, account, derivedBic, std::move(derivedIban), bic, iban);
 }
 
 std::string GetIbanAndBic(const std::string& bankCode, const std::string& account, std::string& bic,
-                          const std::string& settingsPath, IbanDerivation* derivation)
+                          const CBankOverrides& overrides, IbanDerivation* derivation)
 {
     IbanDerivation local;
     IbanDerivation& derived = derivation != nullptr ? *derivation : local;
     derived.result = ComputeIbanBic(bankCode, account, derived.bic, derived.iban, &derived.status);
     // GetBic and GetIban with the stored values, both on the derivation just made.
-    IProgress* none = nullptr;
-    bic = GetBic(bankCode, account, none, settingsPath, nullptr, [] {}, derived.bic);
+    bic = StoredOrDerivedBic(bankCode, overrides, [] {}, derived.bic);
     std::string iban;
-    if (StoredIban(bankCode, account, bic, settingsPath, iban))
+    if (TakeStoredIban(bankCode, account, bic, overrides, iban))
         return iban;
     TakeDerived(bankCode, account, derived.bic, derived.iban, bic, iban);
     return iban;

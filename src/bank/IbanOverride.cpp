@@ -7,12 +7,11 @@
 #include "bank/GetIban.h"
 #include "bank/SpecialAccounts.h"
 #include "bank/IdentifierValidation.h"
-#include "settings/PrivateProfile.h"
+#include "settings/BankOverrides.h"
 #include "ui/IRunInteraction.h"
 
 namespace {
 
-constexpr std::size_t kStoredValueBuffer = 50;
 constexpr std::size_t kIbanFieldLength = 22;
 
 bool IsDigits(const std::string& text)
@@ -64,40 +63,28 @@ OverrideResult CheckIbanEntry(const std::string& bankCode, const std::string& ac
 }
 
 IbanOverrideView DetermineIbanOverride(const std::string& bankCode, const std::string& account,
-                                       const std::string& settingsPath)
+                                       const CBankOverrides& overrides)
 {
     IbanOverrideView view;
-    if (!settingsPath.empty()) {
-        view.storedIban =
-            GetPrivateProfileString(bankCode, IbanOverrideKey(account), "", settingsPath, kStoredValueBuffer);
-        view.bicFromIban = !view.storedIban.empty() &&
-                           GetPrivateProfileInt(bankCode, IbanOverrideBicKey(account), 0, settingsPath) != 0;
+    if (std::optional<StoredIban> stored = overrides.Iban(bankCode, IbanOverrideKey(account))) {
+        view.storedIban = std::move(stored->iban);
+        view.bicFromIban = stored->bicFromIban;
     }
     std::string bic;
-    view.determinedIban = GetIban(bankCode, account, bic, false, settingsPath);
+    view.determinedIban = GetIban(bankCode, account, bic, CBankOverrides());
     return view;
 }
 
 OverrideResult StoreIbanOverride(const std::string& bankCode, const std::string& account, const std::string& iban,
-                                 bool bicFromIban, const std::string& settingsPath, IRunInteraction& interaction)
+                                 bool bicFromIban, CBankOverrides& overrides, IRunInteraction& interaction)
 {
     OverrideResult result = CheckIbanEntry(bankCode, account, iban, false, interaction);
-    if (!result.accepted || settingsPath.empty())
+    if (!result.accepted || overrides.SettingsPath().empty())
         return result;
     std::string bic;
-    std::string computed = GetIban(bankCode, account, bic, false, settingsPath);
-    const std::string key = IbanOverrideKey(account);
-    const std::string bicKey = IbanOverrideBicKey(account);
-    if (!iban.empty() && iban != computed) {
-        result.stored = true;
-        result.written = WritePrivateProfileString(bankCode, bicKey,
-                                                   bicFromIban ? std::optional<std::string>("1") : std::nullopt,
-                                                   settingsPath) &&
-                         WritePrivateProfileString(bankCode, key, iban, settingsPath);
-    } else {
-        bool removedFlag = WritePrivateProfileString(bankCode, bicKey, std::nullopt, settingsPath);
-        bool removedIban = WritePrivateProfileString(bankCode, key, std::nullopt, settingsPath);
-        result.written = removedFlag && removedIban;
-    }
+    std::string computed = GetIban(bankCode, account, bic, CBankOverrides());
+    result.stored = !iban.empty() && iban != computed;
+    result.written = overrides.StoreIban(bankCode, IbanOverrideKey(account),
+                                         result.stored ? std::optional<StoredIban>({iban, bicFromIban}) : std::nullopt);
     return result;
 }

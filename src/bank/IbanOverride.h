@@ -3,6 +3,7 @@
 
 #include "bank/OverrideResult.h"
 
+class CBankOverrides;
 class IRunInteraction;
 
 // Reading the IBAN dialog's fields. The questions "Bankleitzahl ist unbekannt. Dennoch
@@ -20,9 +21,10 @@ struct IbanOverrideView {
     std::string determinedIban;
 };
 IbanOverrideView DetermineIbanOverride(const std::string& bankCode, const std::string& account,
-                                       const std::string& settingsPath);
+                                       const CBankOverrides& overrides);
 
 // The OK handler: checks, then stores an entered IBAN that differs from the derived one (with
-// "1" under the "_BIC" key when bicFromIban) or removes both keys.
+// "1" under the "_BIC" key when bicFromIban) or removes both keys, in the settings file and in
+// overrides. Nothing is written when overrides have no settings file.
 OverrideResult StoreIbanOverride(const std::string& bankCode, const std::string& account, const std::string& iban,
-                                 bool bicFromIban, const std::string& settingsPath, IRunInteraction& interaction);
+                                 bool bicFromIban, CBankOverrides& overrides, IRunInteraction& interaction);

@@ -11,6 +11,7 @@
 #include "cli/CliCommand.h"
 #include "cli/JsonOutput.h"
 #include "platform/TextEncoding.h"
+#include "settings/BankOverrides.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ std::string Upper(std::string text)
     return text;
 }
 
-int Report(const OverrideResult& result, const BicOptions& options, const std::string& settingsPath)
+int Report(const OverrideResult& result, const BicOptions& options, const CBankOverrides& overrides)
 {
     if (!result.accepted) {
         PrintMessage(result.message);
@@ -38,7 +39,7 @@ int Report(const OverrideResult& result, const BicOptions& options, const std::s
         PrintMessage(kSettingsWriteFailed);
         return kExitFailed;
     }
-    std::string stored = DetermineBicOverride(Utf8ToCp1252(options.bankCode), settingsPath).storedBic;
+    std::string stored = DetermineBicOverride(Utf8ToCp1252(options.bankCode), overrides).storedBic;
     if (options.json)
         PrintJson(nlohmann::json{{"bankCode", options.bankCode}, {"stored", result.stored},
                                     {"bic", Cp1252ToUtf8(stored)}});
@@ -48,7 +49,7 @@ int Report(const OverrideResult& result, const BicOptions& options, const std::s
     return kExitOk;
 }
 
-int Get(const BicOptions& options, const std::string& settingsPath)
+int Get(const BicOptions& options, const CBankOverrides& overrides)
 {
     std::string bankCode = Utf8ToCp1252(options.bankCode);
     OverrideResult check = CheckBicEntry(bankCode, "", true);
@@ -56,7 +57,7 @@ int Get(const BicOptions& options, const std::string& settingsPath)
         PrintMessage(check.message);
         return kExitFailed;
     }
-    BicOverrideView view = DetermineBicOverride(bankCode, settingsPath);
+    BicOverrideView view = DetermineBicOverride(bankCode, overrides);
     if (options.json)
         PrintJson(nlohmann::json{{"bankCode", options.bankCode}, {"bic", Cp1252ToUtf8(view.storedBic)},
                                     {"directoryBic", view.directoryBic}});
@@ -78,9 +79,9 @@ void AddAction(CLI::App& bicCommand, const char* name, const char* description, 
     action->add_option("--settings", options->settings, "Einstellungsdatei");
     std::string actionName = name;
     action->callback([options, actionName, &exitCode] {
-        std::string settingsPath = BankSettingsPath(options->settings);
+        CBankOverrides overrides = CBankOverrides::Read(BankSettingsPath(options->settings));
         if (actionName == "get") {
-            exitCode = Get(*options, settingsPath);
+            exitCode = Get(*options, overrides);
             return;
         }
         // The dialog's field holds at most eleven characters and shows them in upper case.
@@ -90,8 +91,7 @@ void AddAction(CLI::App& bicCommand, const char* name, const char* description, 
             exitCode = kExitFailed;
             return;
         }
-        exitCode = Report(StoreBicOverride(Utf8ToCp1252(options->bankCode), bic, settingsPath), *options,
-                          settingsPath);
+        exitCode = Report(StoreBicOverride(Utf8ToCp1252(options->bankCode), bic, overrides), *options, overrides);
     });
 }
 

@@ -37,6 +37,7 @@
 #include "sepa/Instrument.h"
 #include "sepa/OutputFormat.h"
 #include "sepa/SepaModel.h"
+#include "settings/BankOverrides.h"
 #include "settings/SettingsToStore.h"
 #include "settings/SettingsLocation.h"
 #include "ui/IRunInteraction.h"
@@ -188,7 +189,7 @@ public:
                 Warn(std::to_string(request.mandates->size()) + " Mandate importiert, " + std::to_string(matched) +
                      " zugeordnet");
         }
-        if (defaults.sequenceChoice >= 0 || defaults.setDueDate) {
+        if (defaults.sequence || defaults.setDueDate) {
             std::string message = CheckBulkMandateChange(defaults, now, request.recurringDate);
             if (!message.empty()) {
                 Tell("--due-date: " + message + " (frühestens " + request.recurringDate.Format("%Y-%m-%d") + ")");
@@ -331,6 +332,7 @@ void ForEachAccount(const CFileList& files, Visit visit)
 // its account holders: one round of "bic set" then mends them all.
 std::vector<MissingBic> BankCodesWithoutBic(const CFileList& files, const std::string& settingsPath)
 {
+    CBankOverrides overrides = CBankOverrides::Read(settingsPath);
     std::vector<MissingBic> missing;
     std::map<std::string, std::size_t> position;
     std::map<std::pair<std::string, std::string>, bool> known;   // (bank code, account) → has a BIC
@@ -338,7 +340,7 @@ std::vector<MissingBic> BankCodesWithoutBic(const CFileList& files, const std::s
         auto [entry, added] = known.emplace(std::make_pair(bankCode, account), true);
         if (added) {
             IProgress* none = nullptr;
-            entry->second = !GetBic(bankCode, account, none, settingsPath, nullptr).empty();
+            entry->second = !GetBic(bankCode, account, none, overrides, nullptr).empty();
         }
         if (entry->second)
             return;
@@ -493,8 +495,8 @@ std::string CheckInputFiles(const std::vector<std::string>& files)
 std::string ReadMandateDataOptions(const ConvertArguments& arguments, CCliInteraction& interaction)
 {
     if (!arguments.sequence.empty()) {
-        interaction.defaults.sequenceChoice = ParseSequence(arguments.sequence);
-        if (interaction.defaults.sequenceChoice < 0)
+        interaction.defaults.sequence = ParseSequence(arguments.sequence);
+        if (!interaction.defaults.sequence)
             return "--sequence erwartet FRST, RCUR, OOFF oder FNAL: " + arguments.sequence;
     }
     if (!arguments.dueDate.empty()) {

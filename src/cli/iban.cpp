@@ -16,6 +16,7 @@
 #include "cli/JsonOutput.h"
 #include "cli/StdinLines.h"
 #include "platform/TextEncoding.h"
+#include "settings/BankOverrides.h"
 
 namespace {
 
@@ -55,10 +56,10 @@ bool IsUsableIban(const std::string& bankCode, const std::string& account, const
     return IsDigits(bankCode, 8, 8) && bankCode[0] != '0' && bankCode[0] != '9' && IsDigits(account, 1, 10);
 }
 
-Derivation Derive(const std::string& bankCode, const std::string& account, const std::string& settingsPath)
+Derivation Derive(const std::string& bankCode, const std::string& account, const CBankOverrides& overrides)
 {
     Derivation d;
-    d.ibanToUse = GetIbanAndBic(bankCode, account, d.bicToUse, settingsPath, &d.derived);
+    d.ibanToUse = GetIbanAndBic(bankCode, account, d.bicToUse, overrides, &d.derived);
     if (!IsUsableIban(bankCode, account, d))
         d.ibanToUse.clear();
     // The core leaves the status empty when it rejects the input; a list user needs the reason.
@@ -83,10 +84,10 @@ bool InputRejected(int result)
     return result == IbanResult::kBankCodeInvalid || result == IbanResult::kAccountMalformed;
 }
 
-int RunSingle(const IbanOptions& options, const std::string& settingsPath)
+int RunSingle(const IbanOptions& options, const CBankOverrides& overrides)
 {
     std::string bankCode = Utf8ToCp1252(options.bankCode), account = Utf8ToCp1252(options.account);
-    Derivation d = Derive(bankCode, account, settingsPath);
+    Derivation d = Derive(bankCode, account, overrides);
     if (options.json) {
         PrintJson(ToJson(bankCode, account, d));
     } else {
@@ -177,7 +178,7 @@ private:
 // One line per input line, in order: IBAN and BIC to use, result and status of the derivation;
 // a line without bank code and account carries the message in the status column. The IBAN
 // column stays empty when no usable IBAN can be formed.
-int RunStdin(const IbanOptions& options, const std::string& settingsPath)
+int RunStdin(const IbanOptions& options, const CBankOverrides& overrides)
 {
     // Nothing read here may wait for output to go out first.
     std::cin.tie(nullptr);
@@ -209,7 +210,7 @@ int RunStdin(const IbanOptions& options, const std::string& settingsPath)
             continue;
         }
         const std::string bankCode = ToCp1252(bankField), account = ToCp1252(accountField);
-        Derivation d = Derive(bankCode, account, settingsPath);
+        Derivation d = Derive(bankCode, account, overrides);
         if (options.json) {
             all.push_back(ToJson(bankCode, account, d));
             continue;
@@ -246,14 +247,14 @@ const bool registered = CliCommands::Add([](CLI::App& app, int& exitCode) {
     command->add_flag("--json", options->json, "Ausgabe als JSON");
     command->add_option("--settings", options->settings, "Einstellungsdatei mit hinterlegten BIC/IBAN");
     command->callback([options, &exitCode] {
-        std::string settingsPath = BankSettingsPath(options->settings);
+        const CBankOverrides overrides = CBankOverrides::Read(BankSettingsPath(options->settings));
         if (options->readStdin) {
             if (!options->bankCode.empty()) {
                 PrintMessage("Mit --stdin werden Bankleitzahl und Kontonummer nicht als Argumente angegeben.");
                 exitCode = kExitUsage;
                 return;
             }
-            exitCode = RunStdin(*options, settingsPath);
+            exitCode = RunStdin(*options, overrides);
             return;
         }
         if (options->bankCode.empty() || options->account.empty()) {
@@ -261,7 +262,7 @@ const bool registered = CliCommands::Add([](CLI::App& app, int& exitCode) {
             exitCode = kExitUsage;
             return;
         }
-        exitCode = RunSingle(*options, settingsPath);
+        exitCode = RunSingle(*options, overrides);
     });
 });
 

@@ -11,6 +11,7 @@
 #include "cli/CliCommand.h"
 #include "cli/JsonOutput.h"
 #include "platform/TextEncoding.h"
+#include "settings/BankOverrides.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ void PrintView(const IbanOverrideOptions& options, const IbanOverrideView& view)
 
 int Run(const std::string& actionName, const IbanOverrideOptions& options)
 {
-    std::string settingsPath = BankSettingsPath(options.settings);
+    CBankOverrides overrides = CBankOverrides::Read(BankSettingsPath(options.settings));
     std::string bankCode = Utf8ToCp1252(options.bankCode), account = Utf8ToCp1252(options.account);
     CliBankInteraction interaction(options.yes);
     OverrideResult result;
@@ -59,7 +60,7 @@ int Run(const std::string& actionName, const IbanOverrideOptions& options)
         result = CheckIbanEntry(bankCode, account, "", true, interaction);
     } else {
         std::string iban = actionName == "set" ? IbanArgument(Utf8ToCp1252(options.iban)) : std::string();
-        result = StoreIbanOverride(bankCode, account, iban, options.bicFromIban, settingsPath, interaction);
+        result = StoreIbanOverride(bankCode, account, iban, options.bicFromIban, overrides, interaction);
     }
     if (!result.accepted) {
         if (!result.message.empty())
@@ -73,7 +74,7 @@ int Run(const std::string& actionName, const IbanOverrideOptions& options)
     if (actionName != "get" && !options.json)
         PrintMessage(result.stored ? "IBAN hinterlegt." : "Keine abweichende IBAN hinterlegt.");
     if (actionName == "get" || options.json)
-        PrintView(options, DetermineIbanOverride(bankCode, account, settingsPath));
+        PrintView(options, DetermineIbanOverride(bankCode, account, overrides));
     return kExitOk;
 }
 

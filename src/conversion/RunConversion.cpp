@@ -54,7 +54,8 @@ ConversionResult CConversionRun::Run()
         return result_;
     CRunProgress progress(interaction_, files_.orderTotal);
     CFailedAccountChecks failedChecks(result_.failedAccountChecks);
-    RunContext ctx{settings_, interaction_, progress, runStart_, result_.toStore, failedChecks};
+    CBankOverrides overrides = CBankOverrides::Read(settings_.settingsFilePath);
+    RunContext ctx{settings_, interaction_, progress, runStart_, result_.toStore, failedChecks, overrides};
     CSepaGrouping grouping(settings_.format, settings_.batchBooking, runStart_, settings_.clock);
     grouping.TakePrefixesFrom(ReserveIdPrefix);
     StepEnd built = StepEnd::Done;

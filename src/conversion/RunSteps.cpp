@@ -55,8 +55,8 @@ BankIds RunContext::AccountBankIds(const std::string& bankCode, const std::strin
     IProgress* none = nullptr;
     BankIds ids;
     int derivation = 0;
-    GetBicAndIban(bankCode, account, withProgress ? progress.Window() : none, settings.settingsFilePath, &interaction,
-                  ids.bic, ids.iban, &derivation);
+    GetBicAndIban(bankCode, account, withProgress ? progress.Window() : none, bankOverrides, &interaction, ids.bic,
+                  ids.iban, &derivation);
     if (derivation == IbanResult::kAccountInvalid && !ids.iban.empty())
         failedAccountChecks.Add(bankCode, account, ids.iban, holder);
     return ids;

@@ -10,6 +10,7 @@
 #include "conversion/ConversionSettings.h"
 #include "conversion/SepaGrouping.h"
 #include "mandates/Mandate.h"
+#include "settings/BankOverrides.h"
 #include "settings/SettingsToStore.h"
 
 class CDtausLog;
@@ -65,6 +66,7 @@ struct RunContext {
     DateTime runStart;
     SettingsToStore& toStore;
     CFailedAccountChecks& failedAccountChecks;
+    CBankOverrides& bankOverrides;   // read from the settings file once, at the start of the run
 
     // An execution date after the run start, else today.
     DateTime RequestedDate(const DateTime& executionDate) const

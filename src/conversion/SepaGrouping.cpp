@@ -3,8 +3,6 @@
 #include <memory>
 #include <utility>
 
-#include "mandates/MandateDataChecks.h"
-
 CSepaGrouping::CSepaGrouping(OutputFormat format, BatchBooking batchBooking, DateTime runStart,
                              std::function<DateTime()> clock)
     : format_(format), batchBooking_(batchBooking), runStart_(runStart), clock_(std::move(clock)),
@@ -95,20 +93,19 @@ CPaymentInf& CSepaGrouping::CreditBlock(const CreditOrigin& origin, const std::f
 CPaymentInf& CSepaGrouping::DebitBlock(const CSepaTrans& transaction, Instrument instrument)
 {
     const SepaDebitData& debit = transaction.Debit();
-    const std::string sequenceType = SequenceType(debit.sequenceCode);
     CPaymentInf* sameBank = nullptr;
     CPaymentInf* found = FindBlock(
         [&](const CPaymentInf& candidate) {
-            return candidate.bic == debit.creditor->bic &&
+            return candidate.direction == Direction::DirectDebit && candidate.bic == debit.creditor->bic &&
                    candidate.owner->initiatingPartyName == debit.creditor->name &&
                    candidate.iban == debit.creditor->iban && candidate.requestedDate == debit.collectionDate &&
-                   candidate.sequenceType == sequenceType;
+                   candidate.sequenceType == debit.sequenceType;
         },
         [&](const CPaymentInf& candidate) { return candidate.bic == debit.creditor->bic; }, sameBank);
     if (found != nullptr)
         return *found;
     CPaymentInf& block = NewBlock(sameBank, instrument, debit.creditor->name);
-    block.sequenceType = sequenceType;
+    block.sequenceType = debit.sequenceType;
     block.requestedDate = debit.collectionDate;
     const std::string& iban = debit.creditor->iban;
     block.bankCode = iban.size() > 4 ? iban.substr(4, 8) : std::string();
@@ -117,12 +114,6 @@ CPaymentInf& CSepaGrouping::DebitBlock(const CSepaTrans& transaction, Instrument
     block.iban = iban;
     block.bic = debit.creditor->bic;
     return block;
-}
-
-std::string SequenceType(std::string_view sequenceCode)
-{
-    static const char* const kTypes[] = {"OOFF", "FRST", "RCUR", "FNAL"};
-    return kTypes[static_cast<int>(SequenceIndexOf(sequenceCode))];
 }
 
 std::string MakeIdPrefix(DateTime time, std::set<std::string>& usedPrefixes)

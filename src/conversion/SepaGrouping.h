@@ -64,9 +64,6 @@ private:
     CApCDtaSepa files_;
 };
 
-// "FRST", "RCUR", "FNAL" for sequence codes 1 to 3, "OOFF" for anything else.
-std::string SequenceType(std::string_view sequenceCode);
-
 // "DTCV" + time, advanced by seconds until it is not among usedPrefixes; the result is added.
 // Banks refuse repeated message ids, so two files of one run never share a prefix.
 std::string MakeIdPrefix(DateTime time, std::set<std::string>& usedPrefixes);

@@ -1,7 +1,5 @@
 #include "mandates/MandateDataChecks.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <string_view>
 #include <utility>
 
@@ -35,23 +33,6 @@ bool BeforeDay(const DateTime& date, const DateTime& earliest)
 }
 
 }  // namespace
-
-SequenceIndex SequenceIndexOf(std::string_view sequenceCode)
-{
-    switch (std::atoi(std::string(sequenceCode).c_str())) {
-    case 1: return SequenceIndex::First;
-    case 2: return SequenceIndex::Recurring;
-    case 3: return SequenceIndex::Final;
-    default: return SequenceIndex::OneOff;
-    }
-}
-
-std::string SequenceCodeOf(SequenceIndex index)
-{
-    char code[16];
-    std::snprintf(code, sizeof code, "%02d", static_cast<int>(index));
-    return code;
-}
 
 std::string CheckMandateBic(const std::string& bic)
 {
@@ -97,18 +78,17 @@ std::string CheckSignatureDate(const DateTime& signatureDate, const DateTime& no
     return signatureDate.IsValid() && BeforeDay(now, signatureDate) ? MandateMessages::kSignatureDate : "";
 }
 
-std::string CheckDueDate(const DateTime& dueDate, SequenceIndex sequence, const DateTime& firstDate,
+std::string CheckDueDate(const DateTime& dueDate, SequenceType sequence, const DateTime& firstDate,
                          const DateTime& recurringDate)
 {
-    const bool later = sequence == SequenceIndex::Recurring || sequence == SequenceIndex::Final;
-    return BeforeDay(dueDate, later ? recurringDate : firstDate) ? MandateMessages::kDueDate : "";
+    const DateTime& earliest = FollowsEarlierDebit(sequence) ? recurringDate : firstDate;
+    return BeforeDay(dueDate, earliest) ? MandateMessages::kDueDate : "";
 }
 
-DateTime DueDateForSequence(const DateTime& dueDate, SequenceIndex sequence, const DateTime& firstDate,
+DateTime DueDateForSequence(const DateTime& dueDate, SequenceType sequence, const DateTime& firstDate,
                             const DateTime& recurringDate)
 {
-    const bool later = sequence == SequenceIndex::Recurring || sequence == SequenceIndex::Final;
-    const DateTime& earliest = later ? recurringDate : firstDate;
+    const DateTime& earliest = FollowsEarlierDebit(sequence) ? recurringDate : firstDate;
     return dueDate < earliest ? earliest : dueDate;
 }
 
@@ -153,7 +133,7 @@ void SettleCompleteness(CSepaTrans& transaction)
 std::string CheckBulkMandateChange(const BulkMandateChange& change, const DateTime& now,
                                    const DateTime& earliestDueDate)
 {
-    if (!change.useIbanAsReference && !change.setSignatureDate && change.sequenceChoice < 0 && !change.setDueDate)
+    if (!change.useIbanAsReference && !change.setSignatureDate && !change.sequence && !change.setDueDate)
         return MandateMessages::kBulkNothingChosen;
     // Today counts until its last second.
     if (change.setSignatureDate &&
@@ -184,21 +164,19 @@ int ApplyBulkMandateChange(const std::vector<CSepaTrans*>& transactions, const B
             SettleCompleteness(*transaction);
             changed = true;
         }
-        const auto choice = static_cast<SequenceIndex>(change.sequenceChoice);
-        if (change.sequenceChoice >= 0 && choice != SequenceIndexOf(debit.sequenceCode) &&
-            !(choice == SequenceIndex::First && std::as_const(debit).Amendment().debtorAgentChanged != 0)) {
-            if (choice == SequenceIndex::OneOff) {
+        if (const std::optional<SequenceType> choice = change.sequence;
+            choice && *choice != debit.sequenceType &&
+            !(*choice == SequenceType::First && std::as_const(debit).Amendment().debtorAgentChanged != 0)) {
+            if (*choice == SequenceType::OneOff) {
                 debit.ClearAmendment();
             }
-            debit.sequenceCode = SequenceCodeOf(choice);
-            if ((choice == SequenceIndex::OneOff || choice == SequenceIndex::First) &&
-                debit.collectionDate < firstDate)
+            debit.sequenceType = *choice;
+            if (!FollowsEarlierDebit(*choice) && debit.collectionDate < firstDate)
                 debit.collectionDate = firstDate;
             changed = true;
         }
         if (change.setDueDate && !(debit.collectionDate == change.dueDate)) {
-            const SequenceIndex sequence = SequenceIndexOf(debit.sequenceCode);
-            const bool later = sequence == SequenceIndex::Recurring || sequence == SequenceIndex::Final;
+            const bool later = FollowsEarlierDebit(debit.sequenceType);
             if (!BeforeDay(change.dueDate, firstDate) || (later && !BeforeDay(change.dueDate, recurringDate))) {
                 debit.collectionDate = change.dueDate;
                 changed = true;

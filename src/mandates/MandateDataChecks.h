@@ -1,9 +1,11 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dta/DateTime.h"
+#include "sepa/SequenceType.h"
 
 class CSepaTrans;
 
@@ -27,11 +29,6 @@ inline constexpr const char* kOldIban = "Bitte geben Sie die alte IBAN ein!";
 inline constexpr const char* kIncomplete = "Bitte erfassen Sie zu allen Lastschriften die nötigen Mandatsdaten!";
 }  // namespace MandateMessages
 
-// Sequence types by the index of the dialogs' combo boxes; the code of index n is "%02d" of n.
-enum class SequenceIndex { OneOff = 0, First = 1, Recurring = 2, Final = 3 };
-SequenceIndex SequenceIndexOf(std::string_view sequenceCode);
-std::string SequenceCodeOf(SequenceIndex index);
-
 // BIC: 8 or 11 letters and digits.
 std::string CheckMandateBic(const std::string& bic);
 
@@ -47,11 +44,11 @@ std::string CheckSignatureDate(const DateTime& signatureDate, const DateTime& no
 
 // Due date of the single-debit editor: not before recurringDate for recurring and final debits,
 // not before firstDate otherwise. Days are compared, not times of day.
-std::string CheckDueDate(const DateTime& dueDate, SequenceIndex sequence, const DateTime& firstDate,
+std::string CheckDueDate(const DateTime& dueDate, SequenceType sequence, const DateTime& firstDate,
                          const DateTime& recurringDate);
 
 // The due date a change of the sequence type leads to: raised to the earliest date of the type.
-DateTime DueDateForSequence(const DateTime& dueDate, SequenceIndex sequence, const DateTime& firstDate,
+DateTime DueDateForSequence(const DateTime& dueDate, SequenceType sequence, const DateTime& firstDate,
                             const DateTime& recurringDate);
 
 // Amendment data. changed: the box "Änderung der Mandatsreferenz" is ticked.
@@ -70,7 +67,7 @@ struct BulkMandateChange {
     bool useIbanAsReference = false;
     bool setSignatureDate = false;
     DateTime signatureDate;
-    int sequenceChoice = -1;       // SequenceIndex, -1: unchanged
+    std::optional<SequenceType> sequence;   // nullopt: unchanged
     bool setDueDate = false;
     DateTime dueDate;
 };

@@ -25,7 +25,6 @@ const std::array<const char*, kColumnCount> kTitles = {
     "Fälligkeitsdatum", "Auftraggeber", "Konto", "Verwendungszweck", "Alte Mandatsreferenz",
     "Alte Gläubiger-ID", "Alter Gläubigername", "Alte IBAN", "Anderes Institut", "BLZ", "Kontonummer"};
 
-const char* const kSequenceCodes[] = {"OOFF", "FRST", "RCUR", "FNAL"};
 const char* const kSequenceWords[] = {"einmalig", "erstmalig", "wiederkehrend", "letztmalig"};
 constexpr std::size_t kMaxTextLength = 35;
 // A list of faults longer than this is read by nobody; the rest is only counted.
@@ -208,7 +207,7 @@ struct RowValues {
     CSepaTrans* transaction = nullptr;
     std::string bic, iban, reference;
     DateTime signatureDate;
-    SequenceIndex sequence = SequenceIndex::OneOff;
+    SequenceType sequence = SequenceType::OneOff;
     DateTime dueDate;
     std::string oldReference, oldCreditorId, oldCreditorName, oldIban;
     int otherBank = 0;
@@ -426,14 +425,13 @@ void TableReader::ReadRow(const Record& record)
         else if (std::string message = CheckSignatureDate(row.signatureDate, limits_.now); !message.empty())
             Problem(record.line, kSignatureDate, message);
     }
-    row.sequence = SequenceIndexOf(debit.Debit().sequenceCode);
+    row.sequence = debit.Debit().sequenceType;
     if (Has(kSequence) && !Value(record, kSequence).empty()) {
-        const int sequence = ParseSequence(Value(record, kSequence));
-        if (sequence < 0)
+        if (const std::optional<SequenceType> sequence = ParseSequence(Value(record, kSequence)))
+            row.sequence = *sequence;
+        else
             Problem(record.line, kSequence,
                     "Unbekannte Verwendung \"" + Value(record, kSequence) + "\" (möglich: FRST, RCUR, OOFF, FNAL).");
-        else
-            row.sequence = static_cast<SequenceIndex>(sequence);
     }
     row.dueDate =
         DueDateForSequence(debit.Debit().collectionDate, row.sequence, limits_.firstDate, limits_.recurringDate);
@@ -474,7 +472,7 @@ void TableReader::ReadRow(const Record& record)
     }
     const bool amended = !row.oldReference.empty() || !row.oldCreditorId.empty() || !row.oldCreditorName.empty() ||
                          !row.oldIban.empty() || row.otherBank != 0;
-    if (amended && row.sequence == SequenceIndex::OneOff)
+    if (amended && row.sequence == SequenceType::OneOff)
         Problem(record.line, kSequence, "Eine einmalige Lastschrift kann keine Mandatsänderung tragen.");
     rows_.push_back(std::move(row));
 }
@@ -517,7 +515,7 @@ std::vector<MandateDataProblem> TableReader::Apply(const std::string& text, std:
         SepaDebitData& data = debit.Debit();
         data.mandateId = row.reference;
         data.signatureDate = row.signatureDate;
-        data.sequenceCode = SequenceCodeOf(row.sequence);
+        data.sequenceType = row.sequence;
         data.collectionDate = row.dueDate;
         data.ClearAmendment();
         if (!row.oldReference.empty() || !row.oldCreditorId.empty() || !row.oldCreditorName.empty() ||
@@ -561,7 +559,7 @@ std::string WriteMandateDataTable(const std::vector<CSepaTrans*>& transactions,
             debit.iban,
             debit.Debit().mandateId,
             DateText(debit.Debit().signatureDate),
-            kSequenceCodes[static_cast<int>(SequenceIndexOf(debit.Debit().sequenceCode))],
+            std::string(SequenceTypeCode(debit.Debit().sequenceType)),
             DateText(debit.Debit().collectionDate),
             debit.Debit().creditor->name,
             debit.Debit().creditor->iban,
@@ -603,11 +601,15 @@ DateTime ParseTableDate(const std::string& text)
     return DateTime(year, month, day);
 }
 
-int ParseSequence(const std::string& text)
+std::optional<SequenceType> ParseSequence(const std::string& text)
 {
+    if (const std::optional<SequenceType> type = SequenceTypeOfCode(text))
+        return type;
     const std::string lower = Lower(text);
-    for (int i = 0; i < 4; ++i)
-        if (lower == Lower(kSequenceCodes[i]) || lower == kSequenceWords[i])
-            return i;
-    return lower == "letzmalig" ? 3 : -1;
+    for (SequenceType type : kSequenceTypes)
+        if (lower == kSequenceWords[static_cast<int>(type)])
+            return type;
+    if (lower == "letzmalig")
+        return SequenceType::Final;
+    return std::nullopt;
 }

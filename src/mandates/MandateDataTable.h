@@ -1,8 +1,10 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "dta/DateTime.h"
+#include "sepa/SequenceType.h"
 
 class CSepaTrans;
 
@@ -54,5 +56,5 @@ std::vector<MandateDataProblem> ApplyMandateDataTable(const std::string& text,
 DateTime ParseTableDate(const std::string& text);
 
 // "FRST", "RCUR", "OOFF", "FNAL" (any case) or the dialog's words ("einmalig", "erstmalig",
-// "wiederkehrend", "letztmalig"); -1 for anything else.
-int ParseSequence(const std::string& text);
+// "wiederkehrend", "letztmalig"); nullopt for anything else.
+std::optional<SequenceType> ParseSequence(const std::string& text);

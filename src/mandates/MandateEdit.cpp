@@ -47,6 +47,11 @@ int CompareTexts(std::string_view a, std::string_view b)
     return result < 0 ? -1 : (result > 0 ? 1 : 0);
 }
 
+int CompareSequences(SequenceType a, SequenceType b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
 int CompareColumn(const CSepaTrans& a, const CSepaTrans& b, int column)
 {
     switch (column) {
@@ -56,7 +61,7 @@ int CompareColumn(const CSepaTrans& a, const CSepaTrans& b, int column)
     case 3: return CompareTexts(a.iban, b.iban);
     case 4: return CompareTexts(a.Debit().mandateId, b.Debit().mandateId);
     case 5: return CompareDates(a.Debit().signatureDate, b.Debit().signatureDate);
-    case 6: return CompareTexts(a.Debit().sequenceCode, b.Debit().sequenceCode);
+    case 6: return CompareSequences(a.Debit().sequenceType, b.Debit().sequenceType);
     case 7: return CompareDates(a.Debit().collectionDate, b.Debit().collectionDate);
     case 8: return CompareTexts(a.Debit().creditor->name, b.Debit().creditor->name);
     case 9: return CompareTexts(a.Debit().creditor->iban, b.Debit().creditor->iban);
@@ -72,10 +77,10 @@ void ClearAmendment(CSepaTrans& transaction)
 
 }  // namespace
 
-std::string SequenceListText(std::string_view sequenceCode)
+std::string SequenceListText(SequenceType sequence)
 {
     static const char* const kTexts[] = {"einmalig", "erstmalig", "wiederkehrend", "letzmalig"};
-    return kTexts[static_cast<int>(SequenceIndexOf(sequenceCode))];
+    return kTexts[static_cast<int>(sequence)];
 }
 
 std::string AmendmentNote(const CSepaTrans& transaction)
@@ -90,10 +95,10 @@ DateTime AtTimeOf(const DateTime& day, const DateTime& reference)
     return DateTime(day.Year(), day.Month(), day.Day(), reference.Hour(), reference.Minute(), reference.Second());
 }
 
-DateTime RaisedDueDate(const DateTime& dueDate, int sequenceIndex, const DateTime& firstDate,
+DateTime RaisedDueDate(const DateTime& dueDate, SequenceType sequence, const DateTime& firstDate,
                        const DateTime& recurringDate)
 {
-    const DateTime& earliest = sequenceIndex >= 2 ? recurringDate : firstDate;
+    const DateTime& earliest = FollowsEarlierDebit(sequence) ? recurringDate : firstDate;
     return !dueDate.IsValid() || DayAfter(earliest, dueDate) ? earliest : dueDate;
 }
 
@@ -116,10 +121,9 @@ EditCheck CheckDebitEntry(const DebitEntry& entry, const DateTime& firstDate, co
         return Refuse(message, kEditReference);
     if (std::string message = CheckSignatureDate(entry.signatureDate, now); !message.empty())
         return Refuse(message, kPickSignatureDate);
-    const auto sequence = static_cast<SequenceIndex>(entry.sequenceIndex);
     if (!entry.dueDate.IsValid())
         return Refuse(MandateMessages::kDueDate, kPickDueDate);
-    if (std::string message = CheckDueDate(entry.dueDate, sequence, firstDate, recurringDate); !message.empty())
+    if (std::string message = CheckDueDate(entry.dueDate, entry.sequence, firstDate, recurringDate); !message.empty())
         return Refuse(message, kPickDueDate);
     return EditCheck();
 }
@@ -131,8 +135,8 @@ void SaveDebitEntry(CSepaTrans& transaction, const DebitEntry& entry, bool compl
     transaction.Debit().mandateId = entry.mandateId;
     transaction.Debit().signatureDate = entry.signatureDate;
     transaction.Debit().collectionDate = entry.dueDate;
-    transaction.Debit().sequenceCode = SequenceCodeOf(static_cast<SequenceIndex>(entry.sequenceIndex));
-    if (entry.sequenceIndex == 0)
+    transaction.Debit().sequenceType = entry.sequence;
+    if (entry.sequence == SequenceType::OneOff)
         ClearAmendment(transaction);
     transaction.Debit().signatureDateSet = complete ? 1 : 0;
 }
@@ -207,21 +211,21 @@ bool ApplyBulkChange(CSepaTrans& transaction, const BulkChange& change, const Da
     if (referenceOrDate)
         SettleCompleteness(transaction);
 
-    const int current = static_cast<int>(SequenceIndexOf(transaction.Debit().sequenceCode));
-    if (change.sequenceChoice >= 0 && change.sequenceChoice != current &&
-        !(change.sequenceChoice == 1 && std::as_const(transaction).Debit().Amendment().debtorAgentChanged != 0)) {
-        if (change.sequenceChoice == 0)
+    if (const std::optional<SequenceType> choice = change.sequence;
+        choice && *choice != transaction.Debit().sequenceType &&
+        !(*choice == SequenceType::First && std::as_const(transaction).Debit().Amendment().debtorAgentChanged != 0)) {
+        if (*choice == SequenceType::OneOff)
             ClearAmendment(transaction);
-        transaction.Debit().sequenceCode = SequenceCodeOf(static_cast<SequenceIndex>(change.sequenceChoice));
-        if (change.sequenceChoice <= 1 && DayAfter(firstDate, transaction.Debit().collectionDate))
+        transaction.Debit().sequenceType = *choice;
+        if (!FollowsEarlierDebit(*choice) && DayAfter(firstDate, transaction.Debit().collectionDate))
             transaction.Debit().collectionDate = firstDate;
         changed = true;
     }
 
     if (change.setDueDate) {
-        const int index = static_cast<int>(SequenceIndexOf(transaction.Debit().sequenceCode));
         DateTime due = AtTimeOf(change.dueDate, firstDate);
-        bool allowed = !DayAfter(firstDate, due) || (!DayAfter(recurringDate, due) && index >= 2);
+        bool allowed = !DayAfter(firstDate, due) ||
+                       (!DayAfter(recurringDate, due) && FollowsEarlierDebit(transaction.Debit().sequenceType));
         if (allowed && !(transaction.Debit().collectionDate == due)) {
             transaction.Debit().collectionDate = due;
             changed = true;

@@ -13,7 +13,7 @@ class CSepaTrans;
 // The checks and changes behind the mandate data windows, free of any toolkit. The field checks
 // and messages are those of MandateDataChecks.h, which the command line applies too; this adds
 // what the windows need: the control to focus, questions, picked days. Texts are Windows-1252
-// like the model. Sequence indexes are those of SequenceIndex (the combo boxes' order).
+// like the model.
 
 // What an edit field lets through (typed or pasted).
 extern const char* const kBicInputChars;         // letters and digits: BIC, IBAN, previous IBAN
@@ -36,8 +36,8 @@ constexpr int kEditOldIban = 1013;
 constexpr int kPickSignatureDate = 1040;
 constexpr int kPickDueDate = 1041;
 
-// The list's word for a code: "einmalig", "erstmalig", "wiederkehrend", "letzmalig".
-std::string SequenceListText(std::string_view sequenceCode);
+// The list's word for a sequence type: "einmalig", "erstmalig", "wiederkehrend", "letzmalig".
+std::string SequenceListText(SequenceType sequence);
 
 // "Mandatsänderung vorhanden" / "Mandatsänderung nicht vorhanden".
 std::string AmendmentNote(const CSepaTrans& transaction);
@@ -48,7 +48,7 @@ DateTime AtTimeOf(const DateTime& day, const DateTime& reference);
 
 // The due date a sequence type asks for at least: firstDate for one-off and first debits,
 // recurringDate for recurring and final ones; dueDate stays when it is not earlier.
-DateTime RaisedDueDate(const DateTime& dueDate, int sequenceIndex, const DateTime& firstDate,
+DateTime RaisedDueDate(const DateTime& dueDate, SequenceType sequence, const DateTime& firstDate,
                        const DateTime& recurringDate);
 
 // One debit as the single-edit window shows it.
@@ -57,7 +57,7 @@ struct DebitEntry {
     std::string iban;
     std::string mandateId;
     DateTime signatureDate;   // not valid: the picker shows no date
-    int sequenceIndex = 0;
+    SequenceType sequence = SequenceType::OneOff;
     DateTime dueDate;
 };
 

@@ -101,7 +101,7 @@ void ApplyMandate(Mandate& mandate, CSepaTrans& transaction, const DateTime& now
 {
     transaction.Debit().mandateId = mandate.Reference();
     if (mandate.recurring)
-        transaction.Debit().sequenceCode = "01";
+        transaction.Debit().sequenceType = SequenceType::First;
 
     const std::string_view text = mandate.Date();
     int day = Digits(text, 0, 2);

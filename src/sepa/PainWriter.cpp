@@ -353,7 +353,7 @@ bool CPainWriter::WritePaymentInfo(const CPaymentInf& block, IOutputSink& sink)
         lines.Open(4, "LclInstrm");
         lines.Value(5, "Cd", LocalInstrumentCode(file_.instrument));
         lines.Close(4, "LclInstrm");
-        lines.Stored(4, "SeqTp", block.sequenceType);
+        lines.Stored(4, "SeqTp", SequenceTypeCode(block.sequenceType));
     }
     lines.Close(3, "PmtTpInf");
     const std::string requestedDate = block.requestedDate.Format("%Y-%m-%d");

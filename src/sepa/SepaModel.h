@@ -7,6 +7,7 @@
 #include "dta/OwningArray.h"
 #include "sepa/BatchBooking.h"
 #include "sepa/OutputFormat.h"
+#include "sepa/SequenceType.h"
 #include "sepa/ShortText.h"
 
 // The in-memory tree of one conversion run's output: file (CDtaSepa) -> message (CPainNachricht)
@@ -104,7 +105,7 @@ struct SepaDebitData {
     // pmtInfId of the receiving block. Null when the file has none.
     std::shared_ptr<const std::string> pmtInfReference;
     int signatureDateSet = 0;
-    ShortText<2> sequenceCode = "0";   // 0 OOFF, 1 FRST, 2 RCUR, 3 FNAL; dialogs store "00".."03"
+    SequenceType sequenceType = SequenceType::OneOff;
     DateTime collectionDate;
 
 private:
@@ -147,7 +148,7 @@ public:
     CPainNachricht* owner = nullptr;
     DateTime requestedDate;         // only the date is written
     Direction direction = Direction::CreditTransfer;   // credit transfers ("TRF") or direct debits ("DD")
-    std::string sequenceType;       // "OOFF", "FRST", "RCUR", "FNAL"
+    SequenceType sequenceType = SequenceType::OneOff;   // of direct debits only
     std::string bic;                // own account's BIC; must be set when the block is written
     std::string iban;
     std::string name;               // debtor of credit transfers, creditor of direct debits

@@ -7,7 +7,7 @@
 #include <string_view>
 
 // A text of at most N characters held in place, for the short codes every transaction carries
-// (sequence code, purpose code), where a std::string would take 32 bytes for four characters.
+// (purpose code), where a std::string would take 32 bytes for four characters.
 // It reads as a std::string_view.
 template <std::size_t N>
 class ShortText {

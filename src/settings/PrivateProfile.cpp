@@ -285,7 +285,24 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
 int GetPrivateProfileInt(const std::string& section, const std::string& key, int defaultValue,
                          const std::string& path)
 {
-    std::string text = GetPrivateProfileString(section, key, std::string(), path);
+    return ProfileIntOf(GetPrivateProfileString(section, key, std::string(), path), defaultValue);
+}
+
+ProfileEntries ReadPrivateProfileEntries(const std::string& path)
+{
+    if (path.empty())
+        return {};
+    auto file = Current(path);
+    return file != nullptr ? file->values : ProfileEntries();
+}
+
+void MakeProfileLookupKey(std::string& out, std::string_view section, std::string_view key)
+{
+    MakeLookupKey(out, section, key);
+}
+
+int ProfileIntOf(std::string_view text, int defaultValue)
+{
     if (text.empty())
         return defaultValue;
     std::size_t pos = 0;

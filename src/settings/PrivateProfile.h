@@ -3,6 +3,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 // Private-profile access to INI files ("Orbelin.INI", FORMAT.INI): case-insensitive section and
 // key names, one-line values, reads cached until the file changes, atomic writes.
@@ -15,6 +17,13 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
 // The value read as a decimal integer (leading digits, optional sign); defaultValue when missing.
 int GetPrivateProfileInt(const std::string& section, const std::string& key, int defaultValue,
                          const std::string& path);
+// Every entry of a file at once, as the reads above see it, for a caller that looks up many keys:
+// the key of an entry is made by MakeProfileLookupKey. Empty when the file is missing.
+using ProfileEntries = std::unordered_map<std::string, std::string>;
+ProfileEntries ReadPrivateProfileEntries(const std::string& path);
+void MakeProfileLookupKey(std::string& out, std::string_view section, std::string_view key);
+// A value read as GetPrivateProfileInt reads it; defaultValue for an empty one.
+int ProfileIntOf(std::string_view text, int defaultValue);
 // Creates file, section and key as needed; no value (nullopt) removes the key. Returns false
 // when the file could not be written; the existing file is then left as it was.
 bool WritePrivateProfileString(const std::string& section, const std::string& key,

@@ -57,7 +57,7 @@ struct Debits {
             debit.bic = i == 0 ? "COBADEFFXXX" : i == 1 ? "PBNKDEFFXXX" : "INGDDEFFXXX";
             debit.Debit().creditor = std::make_shared<const SepaCreditor>(SepaCreditor{"", "", "", "DE98ZZZ09999999999"});
             debit.Debit().collectionDate = kFirst;
-            debit.Debit().sequenceCode = "00";
+            debit.Debit().sequenceType = SequenceType::OneOff;
             request.transactions.push_back(&debit);
         }
         store[0].Debit().mandateId = "SVGW-1";
@@ -383,7 +383,7 @@ void DataDialogsTest::editorSequenceAndLeaving()
     prompter.answers = {Answer::No};
     QTest::mouseClick(editor.nextButton, Qt::LeftButton);
     QCOMPARE(editor.CurrentRow(), 2);
-    QCOMPARE(debits.store[1].Debit().sequenceCode, std::string("00"));
+    QVERIFY(debits.store[1].Debit().sequenceType == SequenceType::OneOff);
     QCOMPARE(list.list->currentItem(), list.list->topLevelItem(2));
     QCOMPARE(editor.dueDate->date(), QDate(2025, 5, 30));
     // A later due date stays when the type changes; "einmalig" saved drops the amendment.
@@ -393,7 +393,7 @@ void DataDialogsTest::editorSequenceAndLeaving()
     QCOMPARE(editor.CurrentRow(), 2);
     prompter.answers = {Answer::Yes};
     QTest::mouseClick(editor.previousButton, Qt::LeftButton);
-    QCOMPARE(debits.store[2].Debit().sequenceCode, std::string("03"));
+    QVERIFY(debits.store[2].Debit().sequenceType == SequenceType::Final);
     QCOMPARE(editor.CurrentRow(), 1);
     editor.sequence->setCurrentIndex(0);
     QVERIFY(editor.Save());

@@ -7,6 +7,7 @@
 #include "bank/GetIban.h"
 #include "bank/IbanResult.h"
 #include "support/TestSupport.h"
+#include "settings/BankOverrides.h"
 
 namespace {
 
@@ -93,28 +94,30 @@ protected:
 TEST_F(StoredOverrides, GetBicPrefersStoredThenDirectoryThenAsks)
 {
     dir.Write("Orbelin.INI", "[37040044]\r\nbic=not checked\r\n");
+    CBankOverrides overrides = CBankOverrides::Read(settings);
+    CBankOverrides none;
     ScriptedInteraction interaction;
     RecordingProgress progress;
     IProgress* progressWindow = &progress;
 
-    EXPECT_EQ(GetBic("37040044", "532013000", progressWindow, settings, &interaction), "not checked");
-    EXPECT_EQ(GetBic("37040044", "532013000", progressWindow, "", &interaction), "COBADEFFXXX");
-    EXPECT_EQ(GetBic("10020890", "851234567", progressWindow, settings, &interaction), "HYVEDEMM488");
+    EXPECT_EQ(GetBic("37040044", "532013000", progressWindow, overrides, &interaction), "not checked");
+    EXPECT_EQ(GetBic("37040044", "532013000", progressWindow, none, &interaction), "COBADEFFXXX");
+    EXPECT_EQ(GetBic("10020890", "851234567", progressWindow, overrides, &interaction), "HYVEDEMM488");
     EXPECT_TRUE(interaction.bicRequests.empty());
     EXPECT_EQ(progressWindow, &progress);
 
     // No BIC in the directory: the dialog is asked, after the progress display went away.
     interaction.bicAnswers.push_back(std::string("HELADEFFXXX"));
-    EXPECT_EQ(GetBic("30150001", "1234567", progressWindow, settings, &interaction), "HELADEFFXXX");
+    EXPECT_EQ(GetBic("30150001", "1234567", progressWindow, overrides, &interaction), "HELADEFFXXX");
     EXPECT_TRUE(progress.destroyed);
     EXPECT_EQ(progressWindow, nullptr);
     ASSERT_EQ(interaction.bicRequests.size(), 1u);
 
     interaction.bicAnswers.push_back(std::string());   // OK with an empty field
-    EXPECT_EQ(GetBic("12345679", "1", progressWindow, settings, &interaction), "");
-    EXPECT_EQ(GetBic("12345679", "1", progressWindow, settings, &interaction), "");   // cancelled
+    EXPECT_EQ(GetBic("12345679", "1", progressWindow, overrides, &interaction), "");
+    EXPECT_EQ(GetBic("12345679", "1", progressWindow, overrides, &interaction), "");   // cancelled
     EXPECT_EQ(interaction.bicRequests.size(), 3u);
-    EXPECT_EQ(GetBic("12345679", "1", progressWindow, settings, nullptr), "");
+    EXPECT_EQ(GetBic("12345679", "1", progressWindow, overrides, nullptr), "");
 }
 
 TEST_F(StoredOverrides, GetIbanStoredValueAndBicFlag)
@@ -122,16 +125,17 @@ TEST_F(StoredOverrides, GetIbanStoredValueAndBicFlag)
     dir.Write("Orbelin.INI",
               "[37040044]\n0532013000 = DE82100208903331234566\n0532013000_BIC = 1\n"
               "0000001234=DE89370400440532013000\n0000001234_BIC=0\n");
+    const CBankOverrides overrides = CBankOverrides::Read(settings);
     std::string bic = "CALLERBIC";
-    EXPECT_EQ(GetIban("37040044", "532013000", bic, true, settings), "DE82100208903331234566");
+    EXPECT_EQ(GetIban("37040044", "532013000", bic, overrides), "DE82100208903331234566");
     EXPECT_EQ(bic, "HYVEDEMM488");   // from the bank code inside the stored IBAN
 
     bic = "CALLERBIC";
-    EXPECT_EQ(GetIban("37040044", "1234", bic, true, settings), "DE89370400440532013000");
+    EXPECT_EQ(GetIban("37040044", "1234", bic, overrides), "DE89370400440532013000");
     EXPECT_EQ(bic, "CALLERBIC");
 
     bic = "CALLERBIC";
-    EXPECT_EQ(GetIban("37040044", "532013000", bic, false, settings), "DE89370400440532013000");
+    EXPECT_EQ(GetIban("37040044", "532013000", bic, CBankOverrides()), "DE89370400440532013000");
     EXPECT_EQ(bic, "COBADEFFXXX");
 }
 
@@ -144,10 +148,11 @@ TEST_F(StoredOverrides, GetIbanFallsBackToTheStandardIban)
         {"30150001", "1234567", "DE34301500010001234567", "CALLERBIC"},       // no BIC known
         {"37040044", "12a4", "DE35370400440000000012", "CALLERBIC"},           // numeric prefix
     };
+    const CBankOverrides overrides = CBankOverrides::Read(settings);
     for (const auto& c : kCases) {
         SCOPED_TRACE(std::string(c.bank) + " " + c.account);
         std::string bic = "CALLERBIC";
-        EXPECT_EQ(GetIban(c.bank, c.account, bic, true, settings), c.iban);
+        EXPECT_EQ(GetIban(c.bank, c.account, bic, overrides), c.iban);
         EXPECT_EQ(bic, c.bic);
     }
 }
@@ -167,14 +172,15 @@ TEST_F(StoredOverrides, GetIbanAndBicAgreesWithTheTwoCalls)
         {"37040044", "12a4"},      {"50070010", "9999"},        {"1001001", "1"},
     };
     for (const std::string& settingsPath : {settings, std::string()}) {
+        CBankOverrides overrides = CBankOverrides::Read(settingsPath);
         for (const auto& c : kCases) {
             SCOPED_TRACE(std::string(c.bank) + " " + c.account + " " + settingsPath);
             IProgress* noProgress = nullptr;
-            std::string twoCallsBic = GetBic(c.bank, c.account, noProgress, settingsPath, nullptr);
-            std::string twoCallsIban = GetIban(c.bank, c.account, twoCallsBic, true, settingsPath);
+            std::string twoCallsBic = GetBic(c.bank, c.account, noProgress, overrides, nullptr);
+            std::string twoCallsIban = GetIban(c.bank, c.account, twoCallsBic, overrides);
             std::string bic = "old";
             IbanDerivation derivation;
-            EXPECT_EQ(GetIbanAndBic(c.bank, c.account, bic, settingsPath, &derivation), twoCallsIban);
+            EXPECT_EQ(GetIbanAndBic(c.bank, c.account, bic, overrides, &derivation), twoCallsIban);
             EXPECT_EQ(bic, twoCallsBic);
             std::string derivedBic, derivedIban, status;
             EXPECT_EQ(derivation.result, ComputeIbanBic(c.bank, c.account, derivedBic, derivedIban, &status));

@@ -7,6 +7,7 @@
 #include "bank/GetBic.h"
 #include "bank/GetIban.h"
 #include "bank/IbanOverride.h"
+#include "settings/BankOverrides.h"
 #include "settings/PrivateProfile.h"
 #include "support/TestSupport.h"
 
@@ -28,23 +29,25 @@ protected:
 
 TEST_F(OverrideStore, BicStoredOnlyWhenItDiffersFromTheDirectory)
 {
-    OverrideResult stored = StoreBicOverride("37040044", "COBADEFF", settings);
+    CBankOverrides overrides = CBankOverrides::Read(settings);
+    OverrideResult stored = StoreBicOverride("37040044", "COBADEFF", overrides);
     EXPECT_TRUE(stored.accepted);
     EXPECT_TRUE(stored.stored);
     EXPECT_EQ(Read("37040044", "BIC"), "COBADEFFXXX");
-    EXPECT_EQ(DetermineBicOverride("37040044", settings).storedBic, "COBADEFFXXX");
+    EXPECT_EQ(DetermineBicOverride("37040044", overrides).storedBic, "COBADEFFXXX");
 
-    OverrideResult removed = StoreBicOverride("37040044", "COBADEFFXXX", settings);
+    OverrideResult removed = StoreBicOverride("37040044", "COBADEFFXXX", overrides);
     EXPECT_TRUE(removed.accepted);
     EXPECT_FALSE(removed.stored);
     EXPECT_EQ(Read("37040044", "BIC"), "<none>");
 
-    EXPECT_TRUE(StoreBicOverride("12345679", "TESTDEFF123", settings).accepted);
+    EXPECT_TRUE(StoreBicOverride("12345679", "TESTDEFF123", overrides).accepted);
     EXPECT_EQ(Read("12345679", "BIC"), "TESTDEFF123");
 }
 
 TEST_F(OverrideStore, BicRefusals)
 {
+    CBankOverrides overrides = CBankOverrides::Read(settings);
     struct Case { const char* bank; const char* bic; const char* message; };
     const Case kCases[] = {
         {"0123456", "COBADEFF", "Bitte geben Sie eine 8-stellige Bankleitzahl an!"},
@@ -56,44 +59,45 @@ TEST_F(OverrideStore, BicRefusals)
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(std::string(c.bank) + " " + c.bic);
-        OverrideResult result = StoreBicOverride(c.bank, c.bic, settings);
+        OverrideResult result = StoreBicOverride(c.bank, c.bic, overrides);
         EXPECT_FALSE(result.accepted);
         EXPECT_EQ(result.message, c.message);
     }
     EXPECT_FALSE(std::filesystem::exists(settings));
     // "Ermitteln" does not judge the BIC, and shows the head-office BIC of Commerzbank.
     EXPECT_TRUE(CheckBicEntry("37040044", "BNPAFRPP", true).accepted);
-    EXPECT_EQ(DetermineBicOverride("30040000", settings).directoryBic, "COBADEFFXXX");
-    EXPECT_EQ(DetermineBicOverride("12345679", settings).directoryBic, "<n.a.>");
+    EXPECT_EQ(DetermineBicOverride("30040000", overrides).directoryBic, "COBADEFFXXX");
+    EXPECT_EQ(DetermineBicOverride("12345679", overrides).directoryBic, "<n.a.>");
 }
 
 TEST_F(OverrideStore, IbanStoredWithFlagOrRemoved)
 {
-    // Read once before the store, so the next read must notice the write.
+    // Derived before the store, so the next derivation must see the stored IBAN.
     dir.Write("Orbelin.INI", "[37040044]\n");
+    CBankOverrides overrides = CBankOverrides::Read(settings);
     std::string bic;
-    EXPECT_EQ(GetIban("37040044", "532013000", bic, true, settings), "DE89370400440532013000");
+    EXPECT_EQ(GetIban("37040044", "532013000", bic, overrides), "DE89370400440532013000");
 
     OverrideResult stored =
-        StoreIbanOverride("37040044", "532013000", "DE82100208903331234566", true, settings, interaction);
+        StoreIbanOverride("37040044", "532013000", "DE82100208903331234566", true, overrides, interaction);
     EXPECT_TRUE(stored.accepted);
     EXPECT_TRUE(stored.stored);
     EXPECT_EQ(Read("37040044", "0532013000"), "DE82100208903331234566");
     EXPECT_EQ(Read("37040044", "0532013000_BIC"), "1");
     bic.clear();
-    EXPECT_EQ(GetIban("37040044", "532013000", bic, true, settings), "DE82100208903331234566");
+    EXPECT_EQ(GetIban("37040044", "532013000", bic, overrides), "DE82100208903331234566");
     EXPECT_EQ(bic, "HYVEDEMM488");
 
-    IbanOverrideView view = DetermineIbanOverride("37040044", "0532013000", settings);
+    IbanOverrideView view = DetermineIbanOverride("37040044", "0532013000", overrides);
     EXPECT_EQ(view.storedIban, "DE82100208903331234566");
     EXPECT_TRUE(view.bicFromIban);
     EXPECT_EQ(view.determinedIban, "DE89370400440532013000");
 
     // Without the check box the flag goes; the same IBAN as derived removes both keys.
-    StoreIbanOverride("37040044", "532013000", "DE82100208903331234566", false, settings, interaction);
+    StoreIbanOverride("37040044", "532013000", "DE82100208903331234566", false, overrides, interaction);
     EXPECT_EQ(Read("37040044", "0532013000_BIC"), "<none>");
     OverrideResult removed =
-        StoreIbanOverride("37040044", "532013000", "DE89370400440532013000", true, settings, interaction);
+        StoreIbanOverride("37040044", "532013000", "DE89370400440532013000", true, overrides, interaction);
     EXPECT_TRUE(removed.accepted);
     EXPECT_FALSE(removed.stored);
     EXPECT_EQ(Read("37040044", "0532013000"), "<none>");
@@ -103,6 +107,7 @@ TEST_F(OverrideStore, IbanStoredWithFlagOrRemoved)
 
 TEST_F(OverrideStore, IbanQuestionsAndRefusals)
 {
+    CBankOverrides overrides = CBankOverrides::Read(settings);
     // The donation account that the IBAN rule replaces passes without a question.
     EXPECT_TRUE(CheckIbanEntry("50070010", "9999", "", false, interaction).accepted);
     EXPECT_TRUE(interaction.asked.empty());
@@ -131,7 +136,7 @@ TEST_F(OverrideStore, IbanQuestionsAndRefusals)
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(std::string(c.bank) + " " + c.account + " " + c.iban);
-        OverrideResult result = StoreIbanOverride(c.bank, c.account, c.iban, false, settings, interaction);
+        OverrideResult result = StoreIbanOverride(c.bank, c.account, c.iban, false, overrides, interaction);
         EXPECT_FALSE(result.accepted);
         EXPECT_EQ(result.message, c.message);
     }
@@ -145,7 +150,8 @@ TEST_F(OverrideStore, UnwritableSettingsFileIsReported)
     // A folder where the file should be: no write can succeed.
     std::string blocked = dir.File("Blocked.INI");
     std::filesystem::create_directory(blocked);
-    OverrideResult result = StoreBicOverride("37040044", "COBADEFF", blocked);
+    CBankOverrides blockedOverrides = CBankOverrides::Read(blocked);
+    OverrideResult result = StoreBicOverride("37040044", "COBADEFF", blockedOverrides);
     EXPECT_TRUE(result.accepted);
     EXPECT_FALSE(result.written);
 }
@@ -154,6 +160,7 @@ TEST_F(OverrideStore, BicAndIbanInOneCallAsInTwo)
 {
     dir.Write("Orbelin.INI", "[10010010]\nBIC=TESTDEFF123\n[37040044]\n0532013000=DE82100208903331234566\n"
                              "0532013000_BIC=1\n[50010517]\n0005410806=DE40500105170005410806\n");
+    CBankOverrides overrides = CBankOverrides::Read(settings);
     struct Case {
         const char* bankCode;
         const char* account;
@@ -169,13 +176,43 @@ TEST_F(OverrideStore, BicAndIbanInOneCallAsInTwo)
         SCOPED_TRACE(c.bankCode);
         interaction.bicAnswers = {std::string("DIALDEFFXXX"), std::string("DIALDEFFXXX")};
         IProgress* none = nullptr;
-        std::string bic = GetBic(c.bankCode, c.account, none, settings, &interaction);
-        std::string iban = GetIban(c.bankCode, c.account, bic, true, settings);
+        std::string bic = GetBic(c.bankCode, c.account, none, overrides, &interaction);
+        std::string iban = GetIban(c.bankCode, c.account, bic, overrides);
         std::string oneBic, oneIban;
-        GetBicAndIban(c.bankCode, c.account, none, settings, &interaction, oneBic, oneIban);
+        GetBicAndIban(c.bankCode, c.account, none, overrides, &interaction, oneBic, oneIban);
         EXPECT_FALSE(bic.empty());
         EXPECT_EQ(oneBic, bic);
         EXPECT_EQ(oneIban, iban);
     }
     EXPECT_EQ(interaction.bicRequests, (std::vector<std::string>{"99999999", "99999999"}));
+}
+
+// The BIC dialog of a run stores what it is given; the next account of the bank takes it from
+// the run's overrides without asking again. What another program writes after the run read the
+// file is not seen by the run.
+TEST_F(OverrideStore, BicStoredByTheDialogServesTheRestOfTheRun)
+{
+    struct StoringDialog : ScriptedInteraction {
+        std::string path;
+        int asked = 0;
+        std::optional<std::string> AskBic(const std::string& bankCode, const std::string&) override
+        {
+            ++asked;
+            CBankOverrides file = CBankOverrides::Read(path);
+            EXPECT_TRUE(StoreBicOverride(bankCode, "DIALDEFF", file).written);
+            return std::string("DIALDEFF");
+        }
+    };
+    CBankOverrides overrides = CBankOverrides::Read(settings);
+    StoringDialog dialog;
+    dialog.path = settings;
+    IProgress* none = nullptr;
+    EXPECT_EQ(GetBic("99999999", "1234567", none, overrides, &dialog), "DIALDEFF");
+    EXPECT_EQ(GetBic("99999999", "7654321", none, overrides, &dialog), "DIALDEFFXXX");
+    EXPECT_EQ(dialog.asked, 1);
+
+    ASSERT_TRUE(WritePrivateProfileString("37040044", "BIC", "OTHRDEFFXXX", settings));
+    EXPECT_EQ(GetBic("37040044", "532013000", none, overrides, nullptr), "COBADEFFXXX");
+    CBankOverrides nextRun = CBankOverrides::Read(settings);
+    EXPECT_EQ(GetBic("37040044", "532013000", none, nextRun, nullptr), "OTHRDEFFXXX");
 }

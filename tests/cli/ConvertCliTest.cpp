@@ -15,6 +15,7 @@
 #include "testdata/DtaTestFileWriter.h"
 #include "support/OutputChecks.h"
 #include "support/TestSupport.h"
+#include "settings/BankOverrides.h"
 
 namespace {
 
@@ -55,9 +56,10 @@ std::string MandateFile(const DtausLogicalFileRecipe& spec, int count)
     for (int i = 0; i < count; ++i) {
         const DtausOrderRecipe& order = spec.orders[i];
         IProgress* none = nullptr;
+        CBankOverrides noOverrides;
         std::string account = order.account.substr(order.account.find_first_not_of('0'));
-        std::string bic = GetBic(order.bankCode, account, none, "", nullptr);
-        std::string iban = GetIban(order.bankCode, account, bic, true, "");
+        std::string bic = GetBic(order.bankCode, account, none, noOverrides, nullptr);
+        std::string iban = GetIban(order.bankCode, account, bic, noOverrides);
         text += order.name + ";" + bic + ";" + iban + ";REF-" + std::to_string(i) + ";01.02.2020;DE98ZZZ09999999999;1\n";
     }
     return text;

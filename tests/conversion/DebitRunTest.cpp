@@ -9,6 +9,7 @@
 #include "sepa/SepaModel.h"
 #include "conversion/RunSettings.h"
 #include "settings/PrivateProfile.h"
+#include "settings/BankOverrides.h"
 
 namespace {
 
@@ -28,13 +29,14 @@ MandateList MandatesFor(const DtausLogicalFileRecipe& spec, bool recurring = fal
     for (std::size_t i = 0; i < spec.orders.size(); ++i) {
         const DtausOrderRecipe& order = spec.orders[i];
         IProgress* none = nullptr;
+        CBankOverrides noOverrides;
         std::string account = order.account.substr(order.account.find_first_not_of('0'));
-        std::string bic = GetBic(order.bankCode, account, none, "", nullptr);
+        std::string bic = GetBic(order.bankCode, account, none, noOverrides, nullptr);
         const std::string reference = "M-" + std::to_string(i);
         mandates.emplace_back(MandateTexts{.reference = reference,
                                            .name = order.name,
                                            .bic = bic,
-                                           .iban = GetIban(order.bankCode, account, bic, true, ""),
+                                           .iban = GetIban(order.bankCode, account, bic, noOverrides),
                                            .date = "01.02.2020",
                                            .creditorId = kCreditorId},
                               recurring);

@@ -14,6 +14,7 @@
 #include "support/OutputChecks.h"
 #include "support/TestSupport.h"
 #include "testdata/DtaTestFileWriter.h"
+#include "settings/BankOverrides.h"
 
 namespace {
 
@@ -42,9 +43,10 @@ std::string MandatesFor(const DtausLogicalFileRecipe& spec)
     for (std::size_t i = 0; i < spec.orders.size(); ++i) {
         const DtausOrderRecipe& order = spec.orders[i];
         IProgress* none = nullptr;
+        CBankOverrides noOverrides;
         std::string account = order.account.substr(order.account.find_first_not_of('0'));
-        std::string bic = GetBic(order.bankCode, account, none, "", nullptr);
-        std::string iban = GetIban(order.bankCode, account, bic, true, "");
+        std::string bic = GetBic(order.bankCode, account, none, noOverrides, nullptr);
+        std::string iban = GetIban(order.bankCode, account, bic, noOverrides);
         text += order.name + ";" + bic + ";" + iban + ";MANDAT-" + std::to_string(i) +
                 ";01.02.2020;DE98ZZZ09999999999;1\n";
     }

@@ -97,24 +97,25 @@ TEST(SepaGrouping, FilesGetDistinctPrefixesAndNumberedMessageIds)
 
 TEST(SepaGrouping, DebitBlocksByCreditorDateAndSequence)
 {
-    auto debit = [](const char* creditor, const char* sequenceCode, DateTime due) {
+    auto debit = [](const char* creditor, SequenceType sequence, DateTime due) {
         CSepaTrans transaction;
         transaction.Debit().creditor = std::make_shared<const SepaCreditor>(
             SepaCreditor{creditor, "DE89370400440532013000", "COBADEFFXXX", ""});
-        transaction.Debit().sequenceCode = sequenceCode;
+        transaction.Debit().sequenceType = sequence;
         transaction.Debit().collectionDate = due;
         return transaction;
     };
     const DateTime due(2025, 4, 22, 10);
     CSepaGrouping grouping = Grouping(DeliveryForm::Standard);
-    CPaymentInf& oneOff = grouping.DebitBlock(debit("MUSTER GMBH", "0", due), Instrument::B2B);
-    EXPECT_EQ(&grouping.DebitBlock(debit("MUSTER GMBH", "00", due), Instrument::B2B), &oneOff);
-    CPaymentInf& first = grouping.DebitBlock(debit("MUSTER GMBH", "1", due), Instrument::B2B);
-    CPaymentInf& later = grouping.DebitBlock(debit("MUSTER GMBH", "0", due.AddDays(1)), Instrument::B2B);
+    CPaymentInf& oneOff = grouping.DebitBlock(debit("MUSTER GMBH", SequenceType::OneOff, due), Instrument::B2B);
+    EXPECT_EQ(&grouping.DebitBlock(debit("MUSTER GMBH", SequenceType::OneOff, due), Instrument::B2B), &oneOff);
+    CPaymentInf& first = grouping.DebitBlock(debit("MUSTER GMBH", SequenceType::First, due), Instrument::B2B);
+    CPaymentInf& later =
+        grouping.DebitBlock(debit("MUSTER GMBH", SequenceType::OneOff, due.AddDays(1)), Instrument::B2B);
     EXPECT_NE(&first, &oneOff);
     EXPECT_NE(&later, &oneOff);
-    EXPECT_EQ(oneOff.sequenceType, "OOFF");
-    EXPECT_EQ(first.sequenceType, "FRST");
+    EXPECT_EQ(oneOff.sequenceType, SequenceType::OneOff);
+    EXPECT_EQ(first.sequenceType, SequenceType::First);
     EXPECT_EQ(oneOff.bankCode, "37040044");
     EXPECT_EQ(oneOff.account, "0532013000");
     EXPECT_EQ(oneOff.direction, Direction::DirectDebit);

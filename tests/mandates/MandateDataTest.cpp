@@ -40,10 +40,10 @@ TEST(MandateDataChecks, EachCheckAndItsMessage)
         {CheckSignatureDate(DateTime(2025, 4, 17, 23, 59, 59), kNow), ""},   // today counts to its end
         {CheckSignatureDate(DateTime(2025, 4, 18), kNow), MandateMessages::kSignatureDate},
         {CheckSignatureDate(DateTime(), kNow), ""},
-        {CheckDueDate(DateTime(2025, 4, 28), SequenceIndex::First, kFirst, kRecurring), ""},
-        {CheckDueDate(DateTime(2025, 4, 25), SequenceIndex::OneOff, kFirst, kRecurring), MandateMessages::kDueDate},
-        {CheckDueDate(DateTime(2025, 4, 23), SequenceIndex::Recurring, kFirst, kRecurring), ""},
-        {CheckDueDate(DateTime(2025, 4, 22), SequenceIndex::Final, kFirst, kRecurring), MandateMessages::kDueDate},
+        {CheckDueDate(DateTime(2025, 4, 28), SequenceType::First, kFirst, kRecurring), ""},
+        {CheckDueDate(DateTime(2025, 4, 25), SequenceType::OneOff, kFirst, kRecurring), MandateMessages::kDueDate},
+        {CheckDueDate(DateTime(2025, 4, 23), SequenceType::Recurring, kFirst, kRecurring), ""},
+        {CheckDueDate(DateTime(2025, 4, 22), SequenceType::Final, kFirst, kRecurring), MandateMessages::kDueDate},
         {CheckOldMandateId("", false), ""},
         {CheckOldMandateId("", true), MandateMessages::kOldMandateId},
         {CheckOldMandateId("ALT 1", true), MandateMessages::kCharacters},
@@ -87,7 +87,7 @@ protected:
         owned[0]->Debit().mandateId = "SVGW-101";
         owned[0]->Debit().signatureDate = DateTime(2021, 1, 15, 4, 0, 0);
         owned[0]->Debit().signatureDateSet = 1;
-        owned[0]->Debit().sequenceCode = "01";
+        owned[0]->Debit().sequenceType = SequenceType::First;
         for (auto& debit : owned)
             debits.push_back(debit.get());
     }
@@ -138,7 +138,7 @@ TEST_F(MandateTable, ExportedTableReadsBackUnchanged)
     std::vector<int> lines;
     EXPECT_TRUE(Apply(text, &lines).empty());
     EXPECT_EQ(lines, (std::vector<int>{2, 3, 4}));
-    EXPECT_EQ(owned[0]->Debit().sequenceCode, "01");
+    EXPECT_EQ(owned[0]->Debit().sequenceType, SequenceType::First);
     EXPECT_EQ(owned[0]->Debit().signatureDateSet, 1);
     EXPECT_EQ(owned[1]->Debit().signatureDateSet, 0);
     EXPECT_TRUE(owned[0]->Debit().collectionDate == kFirst);
@@ -154,13 +154,13 @@ TEST_F(MandateTable, EditedRowsCompleteTheDebits)
                              "2;1.000,00;\"Weiß, Jürgen\";SVGW-102;1.2.2020;einmalig;2025-05-02;;nein\r\n";
     std::vector<MandateDataProblem> problems = Apply(text);
     ASSERT_TRUE(problems.empty()) << problems[0].Text();
-    EXPECT_EQ(owned[2]->Debit().sequenceCode, "02");
+    EXPECT_EQ(owned[2]->Debit().sequenceType, SequenceType::Recurring);
     EXPECT_TRUE(owned[2]->Debit().collectionDate == kRecurring);   // the day's moment: one block per day
     EXPECT_EQ(owned[2]->Debit().Amendment().debtorAgentChanged, 1);
-    EXPECT_EQ(owned[0]->Debit().sequenceCode, "03");
+    EXPECT_EQ(owned[0]->Debit().sequenceType, SequenceType::Final);
     EXPECT_TRUE(owned[0]->Debit().collectionDate == kFirst);
     EXPECT_EQ(owned[0]->Debit().Amendment().oldDebtorIban, "DE89370400440532013000");
-    EXPECT_EQ(owned[1]->Debit().sequenceCode, "00");
+    EXPECT_EQ(owned[1]->Debit().sequenceType, SequenceType::OneOff);
     EXPECT_TRUE(owned[1]->Debit().collectionDate == DateTime(2025, 5, 2));
     EXPECT_TRUE(owned[1]->Debit().signatureDate == DateTime(2020, 2, 1));
     for (const CSepaTrans* debit : debits)
@@ -392,20 +392,20 @@ TEST(BulkMandateChange, ChecksAndApplication)
         owned.back()->Debit().collectionDate = kRecurring;
     }
     owned[0]->Debit().Amendment().oldMandateId = "ALT";
-    owned[1]->Debit().sequenceCode = "02";
+    owned[1]->Debit().sequenceType = SequenceType::Recurring;
     owned[1]->Debit().Amendment().debtorAgentChanged = 1;
-    owned[2]->Debit().sequenceCode = "02";
+    owned[2]->Debit().sequenceType = SequenceType::Recurring;
     std::vector<CSepaTrans*> debits = {owned[0].get(), owned[1].get(), owned[2].get()};
 
     BulkMandateChange first;
-    first.sequenceChoice = static_cast<int>(SequenceIndex::First);
+    first.sequence = SequenceType::First;
     EXPECT_EQ(ApplyBulkMandateChange(debits, first, kFirst, kRecurring), 2);
-    EXPECT_EQ(owned[0]->Debit().sequenceCode, "01");
+    EXPECT_EQ(owned[0]->Debit().sequenceType, SequenceType::First);
     EXPECT_TRUE(owned[0]->Debit().collectionDate == kFirst);   // raised for a first debit
-    EXPECT_EQ(owned[1]->Debit().sequenceCode, "02");           // a changed bank keeps its type
+    EXPECT_EQ(owned[1]->Debit().sequenceType, SequenceType::Recurring);           // a changed bank keeps its type
 
     BulkMandateChange oneOff;
-    oneOff.sequenceChoice = static_cast<int>(SequenceIndex::OneOff);
+    oneOff.sequence = SequenceType::OneOff;
     oneOff.useIbanAsReference = true;
     EXPECT_EQ(ApplyBulkMandateChange(debits, oneOff, kFirst, kRecurring), 3);
     EXPECT_EQ(owned[0]->Debit().Amendment().oldMandateId, "");
@@ -413,7 +413,7 @@ TEST(BulkMandateChange, ChecksAndApplication)
     EXPECT_EQ(owned[2]->Debit().mandateId, "DE89370400440532013000");
     EXPECT_EQ(owned[2]->Debit().signatureDateSet, 0);   // no signature date yet
 
-    owned[2]->Debit().sequenceCode = "02";
+    owned[2]->Debit().sequenceType = SequenceType::Recurring;
     BulkMandateChange due;
     due.setDueDate = true;
     due.dueDate = DateTime(2025, 4, 24);   // after the recurring, before the first date

@@ -16,7 +16,7 @@ DebitEntry GoodEntry()
     entry.iban = "DE89370400440532013000";
     entry.mandateId = "M-2020/17";
     entry.signatureDate = DateTime(2020, 2, 1, 4, 0, 0);
-    entry.sequenceIndex = 1;
+    entry.sequence = SequenceType::First;
     entry.dueDate = kFirst;
     return entry;
 }
@@ -62,7 +62,7 @@ TEST(MandateEditTest, SaveChecksInTheirOrder)
          "Bitte wählen Sie ein späteres Fälligkeitsdatum!", kPickDueDate},
         {"recurring debit on the recurring date",
          [](DebitEntry& e) {
-             e.sequenceIndex = 2;
+             e.sequence = SequenceType::Recurring;
              e.dueDate = DateTime(2025, 4, 22, 0, 0, 0);
          },
          {}, true, true, "", 0},
@@ -98,32 +98,33 @@ TEST(MandateEditTest, SavingOneOffDropsTheAmendment)
     debit.Debit().Amendment().oldCreditorName = "Alt";
     debit.Debit().Amendment().debtorAgentChanged = 1;
     DebitEntry entry = GoodEntry();
-    entry.sequenceIndex = 0;
+    entry.sequence = SequenceType::OneOff;
     SaveDebitEntry(debit, entry, true);
-    EXPECT_EQ(debit.Debit().sequenceCode, "00");
+    EXPECT_EQ(debit.Debit().sequenceType, SequenceType::OneOff);
     EXPECT_FALSE(debit.HasAmendment());
     EXPECT_TRUE(debit.Debit().Amendment().oldCreditorName.empty());
     EXPECT_EQ(debit.Debit().signatureDateSet, 1);
     EXPECT_EQ(AmendmentNote(debit), "Mandatsänderung nicht vorhanden");
 
     debit.Debit().Amendment().oldMandateId = "OLD-1";
-    entry.sequenceIndex = 3;
+    entry.sequence = SequenceType::Final;
     SaveDebitEntry(debit, entry, false);
-    EXPECT_EQ(debit.Debit().sequenceCode, "03");
+    EXPECT_EQ(debit.Debit().sequenceType, SequenceType::Final);
     EXPECT_EQ(debit.Debit().Amendment().oldMandateId, "OLD-1");
     EXPECT_EQ(debit.Debit().signatureDateSet, 0);
     EXPECT_EQ(AmendmentNote(debit), "Mandatsänderung vorhanden");
-    EXPECT_EQ(SequenceListText(debit.Debit().sequenceCode), "letzmalig");
+    EXPECT_EQ(SequenceListText(debit.Debit().sequenceType), "letzmalig");
 }
 
 TEST(MandateEditTest, ChoosingASequenceRaisesTheDueDate)
 {
     const DateTime early(2025, 4, 18, 10, 0, 0), late(2025, 5, 2, 10, 0, 0);
-    EXPECT_EQ(RaisedDueDate(early, 1, kFirst, kRecurring), kFirst);
-    EXPECT_EQ(RaisedDueDate(early, 0, kFirst, kRecurring), kFirst);
-    EXPECT_EQ(RaisedDueDate(early, 2, kFirst, kRecurring), kRecurring);
-    EXPECT_EQ(RaisedDueDate(late, 3, kFirst, kRecurring), late);
-    EXPECT_EQ(RaisedDueDate(DateTime(2025, 4, 23, 0, 0, 0), 2, kFirst, kRecurring), DateTime(2025, 4, 23, 0, 0, 0));
+    EXPECT_EQ(RaisedDueDate(early, SequenceType::First, kFirst, kRecurring), kFirst);
+    EXPECT_EQ(RaisedDueDate(early, SequenceType::OneOff, kFirst, kRecurring), kFirst);
+    EXPECT_EQ(RaisedDueDate(early, SequenceType::Recurring, kFirst, kRecurring), kRecurring);
+    EXPECT_EQ(RaisedDueDate(late, SequenceType::Final, kFirst, kRecurring), late);
+    EXPECT_EQ(RaisedDueDate(DateTime(2025, 4, 23, 0, 0, 0), SequenceType::Recurring, kFirst, kRecurring),
+              DateTime(2025, 4, 23, 0, 0, 0));
 }
 
 struct AmendmentCase {
@@ -204,7 +205,7 @@ TEST(MandateEditTest, BulkChangeChecks)
     BulkChange onRecurring = early;
     onRecurring.dueDate = DateTime(2025, 4, 22, 0, 0, 0);
     BulkChange sequence;
-    sequence.sequenceChoice = 0;
+    sequence.sequence = SequenceType::OneOff;
     const Case cases[] = {
         {"nothing ticked", none, "Bitte wählen Sie mindestens ein zu änderndes Datum aus!", 0},
         {"signature today", today, "", 0},
@@ -222,12 +223,12 @@ TEST(MandateEditTest, BulkChangeChecks)
     }
 }
 
-CSepaTrans Debit(const std::string& iban, const std::string& code, const DateTime& due)
+CSepaTrans Debit(const std::string& iban, SequenceType sequence, const DateTime& due)
 {
     CSepaTrans debit;
     debit.bic = "COBADEFFXXX";
     debit.iban = iban;
-    debit.Debit().sequenceCode = code;
+    debit.Debit().sequenceType = sequence;
     debit.Debit().collectionDate = due;
     return debit;
 }
@@ -240,29 +241,29 @@ TEST(MandateEditTest, BulkChangeApplied)
     reference.setSignatureDate = true;
     reference.signatureDate = signature;
 
-    CSepaTrans complete = Debit("DE89370400440532013000", "0", kFirst);
+    CSepaTrans complete = Debit("DE89370400440532013000", SequenceType::OneOff, kFirst);
     EXPECT_TRUE(ApplyBulkChange(complete, reference, kFirst, kRecurring));
     EXPECT_EQ(complete.Debit().mandateId, complete.iban);
     EXPECT_EQ(complete.Debit().signatureDateSet, 1);
     EXPECT_FALSE(ApplyBulkChange(complete, reference, kFirst, kRecurring)) << "nothing left to change";
 
-    CSepaTrans noIban = Debit("", "0", kFirst);
+    CSepaTrans noIban = Debit("", SequenceType::OneOff, kFirst);
     EXPECT_TRUE(ApplyBulkChange(noIban, reference, kFirst, kRecurring));
     EXPECT_EQ(noIban.Debit().signatureDateSet, 0);
 
     BulkChange first;
-    first.sequenceChoice = 1;
-    CSepaTrans otherBank = Debit("DE89370400440532013000", "02", kRecurring);
+    first.sequence = SequenceType::First;
+    CSepaTrans otherBank = Debit("DE89370400440532013000", SequenceType::Recurring, kRecurring);
     otherBank.Debit().Amendment().debtorAgentChanged = 1;
     EXPECT_FALSE(ApplyBulkChange(otherBank, first, kFirst, kRecurring));
-    EXPECT_EQ(otherBank.Debit().sequenceCode, "02");
-    CSepaTrans recurring = Debit("DE89370400440532013000", "02", kRecurring);
+    EXPECT_EQ(otherBank.Debit().sequenceType, SequenceType::Recurring);
+    CSepaTrans recurring = Debit("DE89370400440532013000", SequenceType::Recurring, kRecurring);
     EXPECT_TRUE(ApplyBulkChange(recurring, first, kFirst, kRecurring));
-    EXPECT_EQ(recurring.Debit().sequenceCode, "01");
+    EXPECT_EQ(recurring.Debit().sequenceType, SequenceType::First);
     EXPECT_EQ(recurring.Debit().collectionDate, kFirst);
 
     BulkChange oneOff;
-    oneOff.sequenceChoice = 0;
+    oneOff.sequence = SequenceType::OneOff;
     EXPECT_TRUE(ApplyBulkChange(otherBank, oneOff, kFirst, kRecurring));
     EXPECT_EQ(otherBank.Debit().Amendment().debtorAgentChanged, 0);
     EXPECT_EQ(otherBank.Debit().collectionDate, kFirst);
@@ -270,8 +271,8 @@ TEST(MandateEditTest, BulkChangeApplied)
     BulkChange due;
     due.setDueDate = true;
     due.dueDate = DateTime(2025, 4, 23, 0, 0, 0);   // after the recurring, before the first date
-    CSepaTrans firstDebit = Debit("DE89370400440532013000", "01", kFirst);
-    CSepaTrans finalDebit = Debit("DE89370400440532013000", "03", kFirst);
+    CSepaTrans firstDebit = Debit("DE89370400440532013000", SequenceType::First, kFirst);
+    CSepaTrans finalDebit = Debit("DE89370400440532013000", SequenceType::Final, kFirst);
     EXPECT_FALSE(ApplyBulkChange(firstDebit, due, kFirst, kRecurring));
     EXPECT_TRUE(ApplyBulkChange(finalDebit, due, kFirst, kRecurring));
     EXPECT_EQ(finalDebit.Debit().collectionDate, DateTime(2025, 4, 23, 10, 0, 0)) << "placed at the run's time of day";

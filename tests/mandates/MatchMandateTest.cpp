@@ -124,10 +124,10 @@ TEST(ApplyMandate, SignatureDateSequenceAndReference)
         mandate.SetDate(c.date);
         mandate.recurring = c.recurring;
         CSepaTrans debit = MakeDebit("Meier");
-        debit.Debit().sequenceCode = "03";
+        debit.Debit().sequenceType = SequenceType::Final;
         ApplyMandate(mandate, debit, kNow);
         EXPECT_EQ(debit.Debit().mandateId, "REF");
-        EXPECT_EQ(debit.Debit().sequenceCode, c.recurring ? "01" : "03");
+        EXPECT_EQ(debit.Debit().sequenceType, c.recurring ? SequenceType::First : SequenceType::Final);
         if (c.year == 0) {
             EXPECT_EQ(debit.Debit().signatureDateSet, 0);
             EXPECT_FALSE(debit.Debit().signatureDate.IsValid());

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "sepa/BatchBooking.h"
 #include "dta/DateTime.h"
 #include "sepa/Instrument.h"
+#include "sepa/SequenceType.h"
 #include "sepa/OutputFormat.h"
 
 namespace {
@@ -116,4 +119,28 @@ TEST(OutputFormat, InstrumentAndBatchBookingNames)
     EXPECT_EQ(BatchBookingNamed("true"), BatchBooking::True);
     EXPECT_EQ(BatchBookingNamed("false"), BatchBooking::False);
     EXPECT_EQ(BatchBookingNamed("TRUE"), std::nullopt);
+}
+
+TEST(OutputFormat, SequenceTypeCodes)
+{
+    struct Case {
+        SequenceType type;
+        const char* code;
+    };
+    const Case kCases[] = {{SequenceType::OneOff, "OOFF"},
+                           {SequenceType::First, "FRST"},
+                           {SequenceType::Recurring, "RCUR"},
+                           {SequenceType::Final, "FNAL"}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(SequenceTypeCode(c.type), c.code);
+        EXPECT_EQ(SequenceTypeOfCode(c.code), c.type);
+        std::string lower = c.code;
+        for (char& ch : lower)
+            ch = static_cast<char>(ch - 'A' + 'a');
+        EXPECT_EQ(SequenceTypeOfCode(lower), c.type);
+        EXPECT_EQ(SequenceTypeOfCode(std::string(c.code) + " "), std::nullopt);
+    }
+    for (const char* other : {"", "RPRE", "FRS", "01", "RCURR"})
+        EXPECT_EQ(SequenceTypeOfCode(other), std::nullopt) << other;
 }

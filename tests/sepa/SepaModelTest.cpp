@@ -6,7 +6,7 @@
 TEST(SepaModel, NewObjectsHaveTheirDefaults)
 {
     CSepaTrans transaction;
-    EXPECT_EQ(transaction.Debit().sequenceCode, "0");
+    EXPECT_EQ(transaction.Debit().sequenceType, SequenceType::OneOff);
     EXPECT_FALSE(transaction.Debit().signatureDate.IsValid());
     EXPECT_TRUE(transaction.endToEndId.empty());
     EXPECT_EQ(transaction.owner, nullptr);

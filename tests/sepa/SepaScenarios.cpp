@@ -143,7 +143,7 @@ std::unique_ptr<CDtaSepa> DebitAmendments(int formatCode, Instrument instrument)
     CPainNachricht* message = AddMessage(*file, club, kWinter);
     CPaymentInf* block = AddBlock(*message, Direction::DirectDebit, club, "", DateTime(2024, 2, 10),
                                   "DE89370400440532013000", "COBADEFFXXX", BatchBooking::True);
-    block->sequenceType = "RCUR";
+    block->sequenceType = SequenceType::Recurring;
     const char* names[] = {"Anna Fröhlich", "Bernd Krüger", "Clara Weiß",
                            "Dieter Groß", "Eva Schön", "Fritz Bär"};
     CSepaTrans* debits[6];
@@ -176,7 +176,7 @@ std::unique_ptr<CDtaSepa> DebitSmall(int formatCode, Instrument instrument)
     CPainNachricht* message = AddMessage(*file, works, kWinter);
     CPaymentInf* block = AddBlock(*message, Direction::DirectDebit, works, "SW-2024", DateTime(2024, 2, 15),
                                   "DE89370400440532013000", "COBADEFFXXX", BatchBooking::NotStated);
-    block->sequenceType = "FRST";
+    block->sequenceType = SequenceType::First;
     const char* mandate = formatCode <= 6 ? "MANDAT-Müller" : formatCode <= 8 ? "MANDAT-7" : "M&Ü-01";
     CSepaTrans* debit = AddDebit(*block, "Jürgen Straße", 4711, "DE02120300000000202051",
                                  "BYLADEM1001", "", mandate, DateTime(2023, 5, 20),
@@ -192,7 +192,7 @@ std::unique_ptr<CDtaSepa> DebitTwoMessages(int formatCode, Instrument instrument
     CPainNachricht* message = AddMessage(*file, "Stadtwerke Nord", kWinter);
     CPaymentInf* block = AddBlock(*message, Direction::DirectDebit, "Stadtwerke Nord", "", DateTime(2024, 2, 15),
                                   "DE89370400440532013000", "COBADEFFXXX", BatchBooking::NotStated);
-    block->sequenceType = "RCUR";
+    block->sequenceType = SequenceType::Recurring;
     AddDebit(*block, "Petra Lang", 1200, "DE02500105170137075030", "INGDDEFFXXX", "N-1",
              "NORD-1", DateTime(2022, 3, 1), "");
     return file;

@@ -8,6 +8,7 @@
 
 #include "bank/BicOverride.h"
 #include "bank/BlzInfo.h"
+#include "settings/BankOverrides.h"
 #include "widgets/CHvEdit.h"
 #include "widgets/DialogSupport.h"
 #include "widgets/Prompter.h"
@@ -44,7 +45,7 @@ CBicDlg::CBicDlg(const std::string& settingsPath, const std::string& presetBankC
     if (presetBankCode.size() == 8) {
         const BlzInfoIBAN* entry = LookupBank(presetBankCode);
         directoryBic->setText(entry != nullptr ? ToQt(std::string(entry->bics[0])) : QStringLiteral("<n.a.>"));
-        BicOverrideView view = DetermineBicOverride(presetBankCode, settingsPath_);
+        BicOverrideView view = DetermineBicOverride(presetBankCode, CBankOverrides::Read(settingsPath_));
         if (!view.storedBic.empty())
             bic->setText(ToQt(view.storedBic));
     }
@@ -71,7 +72,7 @@ void CBicDlg::Determine()
         Refuse(check.message, check.focusControl);
         return;
     }
-    BicOverrideView view = DetermineBicOverride(code, settingsPath_);
+    BicOverrideView view = DetermineBicOverride(code, CBankOverrides::Read(settingsPath_));
     directoryBic->setText(ToQt(view.directoryBic));
     if (!view.storedBic.empty())
         bic->setText(ToQt(view.storedBic));
@@ -79,7 +80,8 @@ void CBicDlg::Determine()
 
 void CBicDlg::accept()
 {
-    OverrideResult result = StoreBicOverride(FromQt(bankCode->text()), Bic(), settingsPath_);
+    CBankOverrides overrides = CBankOverrides::Read(settingsPath_);
+    OverrideResult result = StoreBicOverride(FromQt(bankCode->text()), Bic(), overrides);
     if (!result.accepted) {
         Refuse(result.message, result.focusControl);
         return;

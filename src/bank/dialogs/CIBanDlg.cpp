@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "bank/IbanOverride.h"
+#include "settings/BankOverrides.h"
 #include "widgets/CHvEdit.h"
 #include "widgets/DialogSupport.h"
 #include "widgets/Prompter.h"
@@ -71,7 +72,7 @@ void CIBanDlg::Determine()
         Refuse(check.message, check.focusControl);
         return;
     }
-    IbanOverrideView view = DetermineIbanOverride(code, number, settingsPath_);
+    IbanOverrideView view = DetermineIbanOverride(code, number, CBankOverrides::Read(settingsPath_));
     bicFromIban->setChecked(false);
     if (!view.storedIban.empty()) {
         iban->setText(ToQt(view.storedIban));
@@ -83,9 +84,9 @@ void CIBanDlg::Determine()
 void CIBanDlg::accept()
 {
     PrompterQuestions questions(this, prompter_);
+    CBankOverrides overrides = CBankOverrides::Read(settingsPath_);
     OverrideResult result = StoreIbanOverride(FromQt(bankCode->text()), FromQt(account->text()),
-                                              FromQt(iban->text()), bicFromIban->isChecked(), settingsPath_,
-                                              questions);
+                                              FromQt(iban->text()), bicFromIban->isChecked(), overrides, questions);
     if (!result.accepted) {
         Refuse(result.message, result.focusControl);
         return;

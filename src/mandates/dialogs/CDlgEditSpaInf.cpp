@@ -153,7 +153,7 @@ void CDlgEditSpaInf::Load()
         hasSignatureDate->setChecked(hasDate);
         signatureDate->setEnabled(hasDate);
         signatureDate->setDate(hasDate ? ToQDate(transaction_->Debit().signatureDate) : ToQDate(owner_.Now()));
-        sequence->setCurrentIndex(static_cast<int>(SequenceIndexOf(transaction_->Debit().sequenceCode)));
+        ShowSequence(*sequence, transaction_->Debit().sequenceType);
         kind->setText(QStringLiteral("Lastschrift, EUR ") + ToQt(FormatAmount(transaction_->amount)));
         dueDate->setDate(ToQDate(transaction_->Debit().collectionDate));
         ShowAmendmentNote(sequence->currentIndex());
@@ -186,7 +186,8 @@ void CDlgEditSpaInf::SequenceChosen(int index)
     if (loading_)
         return;
     const MandateDataRequest& request = owner_.Request();
-    dueDate->setDate(ToQDate(RaisedDueDate(PickedDueDate(), index, request.firstDate, request.recurringDate)));
+    dueDate->setDate(
+        ToQDate(RaisedDueDate(PickedDueDate(), ChosenSequence(*sequence), request.firstDate, request.recurringDate)));
     ShowAmendmentNote(index);
     modified_ = true;
 }
@@ -244,7 +245,7 @@ bool CDlgEditSpaInf::Save()
     entry.iban = FromQt(iban->text());
     entry.mandateId = FromQt(reference->text());
     entry.signatureDate = PickedSignatureDate();
-    entry.sequenceIndex = sequence->currentIndex();
+    entry.sequence = ChosenSequence(*sequence);
     entry.dueDate = PickedDueDate();
     auto confirm = [this](const std::string& question) {
         return owner_.Prompter().Message(this, ToQt(question), Buttons::YesNo) == Answer::Yes;

@@ -36,7 +36,7 @@ QStringList RowTexts(const CSepaTrans& debit)
             ToQt(debit.iban),
             ToQt(debit.Debit().mandateId),
             DateText(debit.Debit().signatureDate),
-            ToQt(SequenceListText(debit.Debit().sequenceCode)),
+            ToQt(SequenceListText(debit.Debit().sequenceType)),
             DateText(debit.Debit().collectionDate),
             ToQt(debit.Debit().creditor->name),
             ToQt(debit.Debit().creditor->iban),

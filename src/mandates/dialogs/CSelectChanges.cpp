@@ -60,7 +60,8 @@ void CSelectChanges::accept()
     change.useIbanAsReference = useIbanAsReference->isChecked();
     change.setSignatureDate = setSignatureDate->isChecked();
     change.signatureDate = FromQDate(signatureDate->date(), 4);
-    change.sequenceChoice = setSequence->isChecked() ? sequence->currentIndex() : -1;
+    if (setSequence->isChecked())
+        change.sequence = ChosenSequence(*sequence);
     change.setDueDate = setDueDate->isChecked();
     change.dueDate = AtTimeOf(FromQDate(dueDate->date()), firstDate_);
     EditCheck check = CheckBulkChange(change, earliestDueDate_, now_);

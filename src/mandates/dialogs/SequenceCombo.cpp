@@ -9,3 +9,14 @@ QComboBox* NewSequenceCombo(QWidget* parent)
                      QStringLiteral("letztmalig")});
     return combo;
 }
+
+SequenceType ChosenSequence(const QComboBox& combo)
+{
+    const int index = combo.currentIndex();
+    return index > 0 ? kSequenceTypes[index] : SequenceType::OneOff;
+}
+
+void ShowSequence(QComboBox& combo, SequenceType sequence)
+{
+    combo.setCurrentIndex(static_cast<int>(sequence));
+}

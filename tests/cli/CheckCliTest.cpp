@@ -183,6 +183,47 @@ TEST_F(CheckCli, BankDataImportOfTheCsvDownloadWithoutDate)
     EXPECT_EQ(nlohmann::json::parse(Run({"bank", "10060198", "--json"}).out)["successorCode"], "37060193");
 }
 
+// convert names the successor of a deleted bank code and says that newer data may know an unknown one.
+TEST_F(CheckCli, ConvertNamesDeletedAndUnknownBankCodes)
+{
+    DtausLogicalFileRecipe recipe = SampleDtausLogicalFile("GK", 3, 1);
+    recipe.orders[0].bankCode = "10060198";   // Pax-Bank Berlin, merged into Pax-Bank Köln
+    recipe.orders[0].account = "1234567";
+    recipe.orders[1].bankCode = "10012345";   // not in the data of June 2023
+    recipe.orders[1].account = "1234567890";
+    dir.Write("credit.dta", BuildDtausFile({recipe}));
+    std::filesystem::create_directories(dir.File("out"));
+    CliResult converted = Run({"convert", dir.File("credit.dta"), "-o", dir.File("out"), "--json"});
+    EXPECT_EQ(converted.exitCode, 1) << converted.err;   // no BIC for the unknown bank code
+    nlohmann::json report = nlohmann::json::parse(converted.out);
+    ASSERT_EQ(report["bankCodeDeleted"].size(), 1u) << converted.out;
+    EXPECT_EQ(report["bankCodeDeleted"][0]["bankCode"], "10060198");
+    EXPECT_EQ(report["bankCodeDeleted"][0]["successorCode"], "37060193");
+    EXPECT_EQ(report["bankCodeDeleted"][0]["successorBic"], "GENODED1PAX");
+    EXPECT_EQ(report["bankCodeDeleted"][0]["iban"], "DE58370601930001234567");
+    EXPECT_EQ(report["bankCodeDeleted"][0]["bic"], "GENODED1PAX");
+    ASSERT_EQ(report["bankCodeUnknown"].size(), 1u) << converted.out;
+    EXPECT_EQ(report["bankCodeUnknown"][0]["bankCode"], "10012345");
+    EXPECT_EQ(report["bankCodeUnknown"][0]["bankDataFrom"], "2023-06-05");
+    const std::string warnings = report["warnings"].dump();
+    EXPECT_NE(warnings.find("Die Bankleitzahl 10060198 ist in den Bankdaten als gelöscht gekennzeichnet; "
+                            "Nachfolge-Bankleitzahl ist 37060193 (BIC GENODED1PAX). Für die Zahlung gelten IBAN "
+                            "DE58370601930001234567 und BIC GENODED1PAX."),
+              std::string::npos)
+        << warnings;
+    EXPECT_NE(warnings.find("Die Bankleitzahl 10012345 ist in den Bankdaten vom 05.06.2023 nicht enthalten. Neuere "
+                            "Bankdaten laden: Info… › Bankdaten laden bzw. orbelin-cli bank-data import DATEI"),
+              std::string::npos)
+        << warnings;
+
+    // Known bank codes alone: the report has neither list.
+    dir.Write("sound.dta", BuildDtausFile({SampleDtausLogicalFile("GK", 2, 1)}));
+    nlohmann::json sound =
+        nlohmann::json::parse(Run({"convert", dir.File("sound.dta"), "-o", dir.File("out"), "--json"}).out);
+    EXPECT_FALSE(sound.contains("bankCodeDeleted"));
+    EXPECT_FALSE(sound.contains("bankCodeUnknown"));
+}
+
 // convert --check measures the end of a version on the run's own (pinned) day.
 TEST_F(CheckCli, ConvertChecksTheVersionOnTheDayOfTheRun)
 {

@@ -52,6 +52,7 @@ struct ConvertArguments {
     std::string format;
     std::string delivery;
     std::string batchBooking;
+    bool ibanOnly = false;
     std::string instrument;
     std::string mandateFile;
     std::vector<std::string> creditorIds;
@@ -526,6 +527,7 @@ std::string ChooseRunSettings(const ConvertArguments& arguments, ConversionSetti
     options.outputFolder = arguments.output.empty() ? StoredOutputFolder() : arguments.output;
     options.settingsFilePath = SettledSettingsFilePath();
     options.hashWithoutCr = StoredHashWithoutCr();
+    options.ibanOnly = arguments.ibanOnly || StoredIbanOnly();
     options.releaseOrders = true;   // one run per call: what is read need not outlive its payment
     options.useFirstRemittanceLine = StoredUseFirstRemittanceLine();
     if (arguments.matchFirstLine)
@@ -788,6 +790,9 @@ const bool registered = CliCommands::Add([](CLI::App& app, int& exitCode) {
                         "pain.001.001.09/pain.008.001.08)");
     command->add_option("--delivery", arguments->delivery, "fints, container oder standard");
     command->add_option("--batch-booking", arguments->batchBooking, "\"Batch Booking\" angeben: true oder false");
+    command->add_flag("--iban-only", arguments->ibanOnly,
+                      "BIC der Gegenseite weglassen (nur IBAN; ab Version 3.0, innerhalb des EWR zulässig); auch "
+                      "gespeichert als SETTINGS/IBANONLY");
     command->add_option("--instrument", arguments->instrument,
                         "Lastschriftart: CORE, B2B oder COR1 (COR1 kennt nur 2.7/2.8/2.9; mit 3.7 als CORE geschrieben)");
     command->add_option("--mandates", arguments->mandateFile, "Mandatsdatei für den Mandatsabgleich");

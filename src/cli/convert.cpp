@@ -7,6 +7,7 @@
 #include <memory>
 #include <cctype>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <utility>
 #include <sys/stat.h>
@@ -14,8 +15,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bank/BankCodeStatus.h"
 #include "bank/BlzInfo.h"
 #include "bank/GetBic.h"
+#include "bank/GetIban.h"
 #include "cli/ClockOption.h"
 #include "cli/CliCommand.h"
 #include "cli/JsonOutput.h"
@@ -50,6 +53,7 @@ struct ConvertArguments {
     std::string format;
     std::string delivery;
     std::string batchBooking;
+    bool ibanOnly = false;
     std::string instrument;
     std::string mandateFile;
     std::vector<std::string> creditorIds;
@@ -354,6 +358,72 @@ std::vector<MissingBic> BankCodesWithoutBic(const CFileList& files, const std::s
     return missing;
 }
 
+// A payment's account at a bank code that the data mark as deleted or do not know.
+struct BankCodeNotice {
+    BankCodeStatus status;
+    std::string account, holder;
+    std::string iban, bic;   // deleted: what the run writes for it
+};
+
+std::vector<BankCodeNotice> BankCodeNotices(const CFileList& files, const std::string& settingsPath)
+{
+    std::vector<BankCodeNotice> notices;
+    std::map<std::string, BankCodeStatus> statuses;
+    ForEachAccount(files, [&](const std::string& bankCode, const std::string& account, const std::string& name) {
+        auto found = statuses.find(bankCode);
+        if (found == statuses.end())
+            found = statuses.emplace(bankCode, LookupBankCodeStatus(bankCode)).first;
+        if (found->second.kind == BankCodeStatus::Kind::Known)
+            return;
+        BankCodeNotice notice{found->second, account, name, {}, {}};
+        if (notice.status.kind == BankCodeStatus::Kind::Deleted)
+            notice.iban = GetIbanAndBic(bankCode, account, notice.bic, settingsPath);
+        notices.push_back(std::move(notice));
+    });
+    return notices;
+}
+
+// One warning per account (not per payment): the successor and what is written, or that newer
+// bank data may know the bank code.
+void WarnBankCodeNotices(const std::vector<BankCodeNotice>& notices, CCliInteraction& interaction)
+{
+    std::set<std::string> warned;
+    for (const BankCodeNotice& notice : notices) {
+        if (!warned.insert(notice.status.bankCode + "#" + notice.account).second)
+            continue;
+        std::string text = "Konto " + Cp1252ToUtf8(notice.account) + " (" + Cp1252ToUtf8(notice.holder) + "): " +
+                           notice.status.Text();
+        if (notice.status.kind == BankCodeStatus::Kind::Deleted)
+            text += notice.iban.empty() ? " Es ist keine IBAN ermittelbar."
+                                        : " Für die Zahlung gelten IBAN " + notice.iban +
+                                              (notice.bic.empty() ? std::string(" ohne BIC") : " und BIC " + notice.bic) +
+                                              ".";
+        interaction.Warn(text);
+    }
+}
+
+nlohmann::json BankCodeNoticesJson(const std::vector<BankCodeNotice>& notices, BankCodeStatus::Kind kind)
+{
+    nlohmann::json list = nlohmann::json::array();
+    for (const BankCodeNotice& notice : notices) {
+        if (notice.status.kind != kind)
+            continue;
+        nlohmann::json entry{{"bankCode", Cp1252ToUtf8(notice.status.bankCode)},
+                             {"account", Cp1252ToUtf8(notice.account)},
+                             {"name", Cp1252ToUtf8(notice.holder)}};
+        if (kind == BankCodeStatus::Kind::Deleted) {
+            entry["successorCode"] = notice.status.successorCode;
+            entry["successorBic"] = notice.status.successorBic;
+            entry["iban"] = notice.iban;
+            entry["bic"] = notice.bic;
+        } else {
+            entry["bankDataFrom"] = BankDataValidFrom().Format("%Y-%m-%d");
+        }
+        list.push_back(std::move(entry));
+    }
+    return list;
+}
+
 // One warning per account that failed its check digits, with the first holder's name.
 void WarnFailedAccountChecks(const std::vector<FailedAccountCheck>& failed, CCliInteraction& interaction)
 {
@@ -459,6 +529,7 @@ std::string ChooseRunSettings(const ConvertArguments& arguments, ConversionSetti
     options.outputFolder = arguments.output.empty() ? StoredOutputFolder() : arguments.output;
     options.settingsFilePath = SettledSettingsFilePath();
     options.hashWithoutCr = StoredHashWithoutCr();
+    options.ibanOnly = arguments.ibanOnly || StoredIbanOnly();
     options.releaseOrders = true;   // one run per call: what is read need not outlive its payment
     options.useFirstRemittanceLine = StoredUseFirstRemittanceLine();
     if (arguments.matchFirstLine)
@@ -571,6 +642,7 @@ struct RunOutcome {
     int paymentsLeftOut = 0;
     bool complete = false;
     std::vector<MissingBic> missingBics;
+    std::vector<BankCodeNotice> bankCodeNotices;
 };
 
 // What was left out before the run: inputs refused, payments a file holds but cannot give.
@@ -610,6 +682,7 @@ void ReportRun(const ConvertArguments& arguments, const CFileList& files, const 
                          " Eingabedatei(en) und " + std::to_string(outcome.paymentsLeftOut) +
                          " Zahlung(en) fehlen in den geschriebenen Dateien.");
     WarnFailedAccountChecks(result.failedAccountChecks, interaction);
+    WarnBankCodeNotices(outcome.bankCodeNotices, interaction);
     if (interaction.bicMissing) {
         outcome.missingBics = BankCodesWithoutBic(files, settingsPath);
         if (!outcome.missingBics.empty())
@@ -647,6 +720,10 @@ void PrintResult(const ConvertArguments& arguments, const ConversionResult& resu
         bics.push_back({{"bankCode", Cp1252ToUtf8(bank.bankCode)}, {"names", names}});
     }
     document["missingBics"] = bics;
+    for (const auto& [key, kind] : {std::pair{"bankCodeDeleted", BankCodeStatus::Kind::Deleted},
+                                    std::pair{"bankCodeUnknown", BankCodeStatus::Kind::Unknown}})
+        if (nlohmann::json list = BankCodeNoticesJson(outcome.bankCodeNotices, kind); !list.empty())
+            document[key] = std::move(list);
     document["warnings"] = interaction.warnings;
     document["messages"] = interaction.messages;
     PrintJson(document);
@@ -692,6 +769,7 @@ int RunConvert(const ConvertArguments& arguments)
         return EndWithoutFiles(arguments, interaction);
     }
     RunOutcome outcome = LeftOutBeforeRun(arguments.files, files);
+    outcome.bankCodeNotices = BankCodeNotices(files, options.settingsFilePath);   // the run lets the orders go
     const int paymentsToWrite = static_cast<int>(files.orderTotal);
 
     ConversionResult result = RunConversion(files, mandates, options, interaction);
@@ -714,6 +792,9 @@ const bool registered = CliCommands::Add([](CLI::App& app, int& exitCode) {
                         "pain.001.001.09/pain.008.001.08)");
     command->add_option("--delivery", arguments->delivery, "fints, container oder standard");
     command->add_option("--batch-booking", arguments->batchBooking, "\"Batch Booking\" angeben: true oder false");
+    command->add_flag("--iban-only", arguments->ibanOnly,
+                      "BIC der Gegenseite weglassen (nur IBAN; ab Version 3.0, innerhalb des EWR zulässig); auch "
+                      "gespeichert als SETTINGS/IBANONLY");
     command->add_option("--instrument", arguments->instrument,
                         "Lastschriftart: CORE, B2B oder COR1 (COR1 kennt nur 2.7/2.8/2.9; mit 3.7 als CORE geschrieben)");
     command->add_option("--mandates", arguments->mandateFile, "Mandatsdatei für den Mandatsabgleich");

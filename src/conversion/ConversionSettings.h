@@ -20,6 +20,10 @@ struct ConversionSettings {
     bool useFirstRemittanceLine = false;
     // SEPACONT/NOCRLF: container messages are hashed with LF line ends.
     bool hashWithoutCr = true;
+    // SETTINGS/IBANONLY: the counterparty's BIC is left out in 3.0 and later (default off).
+    bool ibanOnly = false;
+    // The counterparties' BICs are left out in this run: no BIC is asked for or needed.
+    bool LeavesBicOut() const { return ibanOnly && AllowsIbanOnly(format.version); }
     // The local clock; a pinned clock makes output reproducible.
     std::function<DateTime()> clock = [] { return DateTime::Now(); };
     // The folder selection offered when outputFolder is no folder; empty answer: none chosen.

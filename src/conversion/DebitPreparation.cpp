@@ -177,11 +177,12 @@ StepEnd CDebitPreparation::LogicalFile(CDtausLog& logical)
         debtorAccounts_.push_back({order->bankCode, order->account});
         data.creditor = creditorData;
         debit.amount = order->amount;
-        BankIds debtor = ctx_.AccountBankIds(order->bankCode, order->account, order->name, true);
+        BankIds debtor =
+            ctx_.AccountBankIds(order->bankCode, order->account, order->name, true, ctx_.settings.LeavesBicOut());
         debit.bic = std::move(debtor.bic);
         debit.iban = std::move(debtor.iban);
         // A debit whose bank data are missing is still completed; building stops after it.
-        const bool determinable = !debit.bic.empty() && !debit.iban.empty();
+        const bool determinable = (!debit.bic.empty() || ctx_.settings.LeavesBicOut()) && !debit.iban.empty();
         debit.name = order->name;
         debit.endToEndId = order->customerNumber;
         debit.remittanceInfo = JoinRemittanceLines(order->purposeLines);

@@ -183,11 +183,13 @@ StepEnd CConversionRun::BuildDtaus(CDtausPhy& reader, RunContext& ctx, CSepaGrou
             const CCrecord* order = logical->orders[position];
             auto transaction = std::make_unique<CSepaTrans>();
             transaction->amount = order->amount;
-            BankIds payee = ctx.AccountBankIds(order->bankCode, order->account, order->name, true);
+            BankIds payee =
+                ctx.AccountBankIds(order->bankCode, order->account, order->name, true, ctx.settings.LeavesBicOut());
             transaction->bic = std::move(payee.bic);
             transaction->iban = std::move(payee.iban);
             // A transaction whose bank data are missing is still completed; building stops after it.
-            const bool determinable = !transaction->bic.empty() && !transaction->iban.empty();
+            const bool determinable =
+                (!transaction->bic.empty() || ctx.settings.LeavesBicOut()) && !transaction->iban.empty();
             transaction->name = order->name;
             transaction->endToEndId = order->customerNumber;
             transaction->purposeCode = PurposeCode(order->textKey);
@@ -223,6 +225,7 @@ std::vector<std::string> CConversionRun::WriteFiles(const CApCDtaSepa& output, C
     PainWriteOptions write;
     write.interaction = &interaction_;
     write.hashWithoutCr = settings_.hashWithoutCr;
+    write.ibanOnly = settings_.ibanOnly;
     // Another run may take a name while this one writes; the file then goes under the next.
     write.nextFreeName = [this](const std::string&) { return MakeOutputFileName(outputFolder_); };
     for (const auto& file : output) {

@@ -30,3 +30,8 @@ bool StoredHashWithoutCr()
 {
     return ApplicationProfile().GetHashWithoutCr();
 }
+
+bool StoredIbanOnly()
+{
+    return ApplicationProfile().GetIbanOnly();
+}

@@ -12,4 +12,5 @@ std::string ReadStoredCreditorId(const std::string& settingsFilePath, const std:
 std::string StoredOutputFolder();                // SETTINGS/XMLPATH
 DeliveryForm StoredDeliveryForm();               // SETTINGS/FORMAT; a stored FinTS-sendable choice comes back as standard
 bool StoredUseFirstRemittanceLine();             // SETTINGS/USEVWZ
+bool StoredIbanOnly();                          // SETTINGS/IBANONLY: leave the counterparty's BIC out
 bool StoredHashWithoutCr();                      // SEPACONT/NOCRLF: hash container messages with LF line ends

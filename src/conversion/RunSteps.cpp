@@ -50,13 +50,14 @@ bool CRunProgress::Step(std::optional<std::size_t> fileCount)
 }
 
 BankIds RunContext::AccountBankIds(const std::string& bankCode, const std::string& account, const std::string& holder,
-                                   bool withProgress)
+                                   bool withProgress, bool bicLeftOut)
 {
     IProgress* none = nullptr;
     BankIds ids;
     int derivation = 0;
-    GetBicAndIban(bankCode, account, withProgress ? progress.Window() : none, bankOverrides, &interaction, ids.bic,
-                  ids.iban, &derivation);
+    IRunInteraction* asked = bicLeftOut ? nullptr : &interaction;   // nobody is asked for a BIC not written
+    GetBicAndIban(bankCode, account, withProgress ? progress.Window() : none, bankOverrides, asked, ids.bic, ids.iban,
+                  &derivation);
     if (derivation == IbanResult::kAccountInvalid && !ids.iban.empty())
         failedAccountChecks.Add(bankCode, account, ids.iban, holder);
     return ids;

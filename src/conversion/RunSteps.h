@@ -75,8 +75,9 @@ struct RunContext {
     }
     // BIC and IBAN of an account; withProgress lets the BIC dialog take the progress display down.
     // holder: the account's holder as the input names it, for the report of a failed check.
+    // bicLeftOut: a counterparty's account in an IBAN-only run; a missing BIC is asked for by nobody.
     BankIds AccountBankIds(const std::string& bankCode, const std::string& account, const std::string& holder,
-                           bool withProgress);
+                           bool withProgress, bool bicLeftOut = false);
 };
 
 enum class StepEnd { Done, Failed, Cancelled };

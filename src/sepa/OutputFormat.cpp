@@ -116,6 +116,11 @@ bool AllowsCor1(FormatVersion version)
     return row != nullptr && row->allowsCor1;
 }
 
+bool AllowsIbanOnly(FormatVersion version)
+{
+    return version == FormatVersion::Version3x || version == FormatVersion::Version37;
+}
+
 bool HasOneDayLead(FormatVersion version)
 {
     const VersionRow* row = RowOf(version);

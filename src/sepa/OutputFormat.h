@@ -32,6 +32,9 @@ enum class Direction { CreditTransfer, DirectDebit };
 std::optional<FormatVersion> FormatVersionNamed(std::string_view name);
 // Only version 2.7/2.8/2.9 knows the COR1 direct debit.
 bool AllowsCor1(FormatVersion version);
+// Whether the counterparty's BIC may be left out (IBAN only): 3.0 and later; the schemas of 2.5
+// to 2.9 require it.
+bool AllowsIbanOnly(FormatVersion version);
 // From 3.x on, every direct debit may be collected on the next business day.
 bool HasOneDayLead(FormatVersion version);
 // The first day German banks refuse files of this version; nullopt while no end is published

@@ -131,6 +131,18 @@ void AppendAgent(Lines& lines, int level, const Party& party, std::string_view b
     lines.Close(level, party.agent);
 }
 
+// An agent without BIC.
+void AppendAgentNotProvided(Lines& lines, int level, const Party& party)
+{
+    lines.Open(level, party.agent);
+    lines.Open(level + 1, "FinInstnId");
+    lines.Open(level + 2, "Othr");
+    lines.Value(level + 3, "Id", "NOTPROVIDED");
+    lines.Close(level + 2, "Othr");
+    lines.Close(level + 1, "FinInstnId");
+    lines.Close(level, party.agent);
+}
+
 // Id/PrvtId/Othr of a creditor identifier. The transaction's own identifier keeps its Prtry line
 // at the level of SchmeNm, byte for byte as the program has always laid it out.
 void AppendSchemeId(Lines& lines, int level, std::string_view creditorId, bool prtryAtSchemeLevel)
@@ -217,6 +229,11 @@ private:
     void WriteTransaction(const CSepaTrans& transaction, IOutputSink& sink);
     bool CountAndCheckCancel();
     Lines LinesInto(IOutputSink& sink) { return Lines(sink, base_, extended_, scratch_); }
+    // The counterparty's BIC is left out: asked for, and a version of 3.0 or later.
+    bool IbanOnly() const
+    {
+        return options_.ibanOnly && AllowsIbanOnly(format_.version);
+    }
 
     const CDtaSepa& file_;
     OutputFormat format_;
@@ -405,7 +422,8 @@ void CPainWriter::WriteTransaction(const CSepaTrans& transaction, IOutputSink& s
         lines.Open(4, "Amt");
         lines.EuroAmount(5, transaction.amount);
         lines.Close(4, "Amt");
-        AppendAgent(lines, 4, kCreditor, bicTag_, transaction.bic);
+        if (!IbanOnly())
+            AppendAgent(lines, 4, kCreditor, bicTag_, transaction.bic);
         AppendName(lines, 4, kCreditor, name);
         AppendAccount(lines, 4, kCreditor.account, transaction.iban);
     } else {
@@ -425,7 +443,10 @@ void CPainWriter::WriteTransaction(const CSepaTrans& transaction, IOutputSink& s
         AppendSchemeId(lines, 6, debit.creditor->id, true);
         lines.Close(5, "CdtrSchmeId");
         lines.Close(4, "DrctDbtTx");
-        AppendAgent(lines, 4, kDebtor, bicTag_, transaction.bic);
+        if (IbanOnly())
+            AppendAgentNotProvided(lines, 4, kDebtor);
+        else
+            AppendAgent(lines, 4, kDebtor, bicTag_, transaction.bic);
         AppendName(lines, 4, kDebtor, name);
         AppendAccount(lines, 4, kDebtor.account, transaction.iban);
     }

@@ -18,6 +18,10 @@ struct PainWriteOptions {
     std::int64_t progressBase = 0;            // the position reached before this file
     IRunInteraction* interaction = nullptr;   // asked before a cancel, told a failure; may be null
     bool hashWithoutCr = true;                // SEPACONT/NOCRLF: container hashes over LF line ends
+    // The counterparty's agent without BIC, as the banks' rules prescribe, in 3.0 and later:
+    // no CdtrAgt in a credit transfer, DbtrAgt/FinInstnId/Othr/Id NOTPROVIDED in a direct debit.
+    // 2.5 to 2.9 keep the BIC (their schemas require it).
+    bool ibanOnly = false;
     DateTime containerTime;                   // CreDtTm of a container; the clock when not valid
     // For a file: the name to take when the chosen one has been taken while writing (another
     // run in the same folder); without it such a file fails instead of replacing the other.

@@ -44,6 +44,10 @@ public:
     // SEPACONT/NOCRLF: hash container messages with LF line ends (default on); never written.
     bool GetHashWithoutCr() const { return GetProfileInt("SEPACONT", "NOCRLF", 1) != 0; }
 
+    // SETTINGS/IBANONLY: leave the counterparty's BIC out where the version allows it (default off).
+    bool GetIbanOnly() const { return GetProfileInt("SETTINGS", "IBANONLY", 0) != 0; }
+    bool SetIbanOnly(bool ibanOnly) { return WriteProfileInt("SETTINGS", "IBANONLY", ibanOnly ? 1 : 0); }
+
 private:
     std::string path_;
 };

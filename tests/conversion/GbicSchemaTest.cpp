@@ -53,6 +53,28 @@ std::string MandatesFor(const DtausLogicalFileRecipe& spec)
     return text;
 }
 
+
+// --iban-only leaves the counterparty's BIC out the way the banks' rules prescribe: the text of
+// the one file written, checked against the subset schema; exitCode the run's.
+// bankSubset: the version has the banks' subset schema (2.5 to 2.9 only the ISO one).
+std::string ConvertOne(std::vector<std::string> arguments, const std::vector<std::string>& environment,
+                       const std::string& folder, int& exitCode, bool bankSubset = true)
+{
+    arguments.insert(arguments.begin(), "convert");
+    arguments.insert(arguments.end(), {"-o", folder, "--json", "--now", "2025-04-17T10:00:00"});
+    std::filesystem::create_directories(folder);
+    CliResult result = RunCli(arguments, "", environment);
+    exitCode = result.exitCode;
+    nlohmann::json report = nlohmann::json::parse(result.out);
+    if (report["files"].size() != 1u)
+        return {};
+    const std::string path = report["files"][0];
+    EXPECT_EQ(bankSubset ? ValidateOutputFileGbic(path) : ValidateOutputFile(path), "") << path;
+    std::string text = ReadFileText(path);
+    std::filesystem::remove(path);
+    return text;
+}
+
 }  // namespace
 
 TEST_F(GbicSchema, EveryVersionAndInstrumentPassesTheBanksSubset)
@@ -142,4 +164,58 @@ TEST_F(GbicSchema, Cor1IsWrittenAsCoreInTheCurrentVersion)
     for (const std::string message : report["messages"])
         noted = noted || message.find("als CORE geschrieben") != std::string::npos;
     EXPECT_TRUE(noted) << result.out;
+}
+
+TEST_F(GbicSchema, IbanOnlyCounterpartyAgentIsLeftOutFromVersionThreeOn)
+{
+    const std::string credits = Input("credits.dta", BuildDtausFile({SampleDtausLogicalFile("GK", 3, 1, 3)}));
+    DtausLogicalFileRecipe debitRecipe = SampleDtausLogicalFile("LK", 3, 1, 4);
+    debitRecipe.senderName = "MUSTER GMBH";
+    const std::string debits = Input("debits.dta", BuildDtausFile({debitRecipe}));
+    const std::string mandates = Input("mandates.csv", MandatesFor(debitRecipe));
+    const std::vector<std::string> debitArguments = {debits, "--mandates", mandates, "--creditor-id",
+                                                     "MUSTER GMBH=DE98ZZZ09999999999"};
+    for (const char* version : {"3.0", "3.7"}) {
+        SCOPED_TRACE(version);
+        int exitCode = -1;
+        const std::string plain = ConvertOne({credits, "--format", version}, environment, dir.File("out"), exitCode);
+        ASSERT_EQ(exitCode, 0);
+        EXPECT_EQ(CountOf(plain, "<CdtrAgt>"), 3);
+        const std::string credit = ConvertOne({credits, "--format", version, "--iban-only"}, environment, dir.File("out"), exitCode);
+        ASSERT_EQ(exitCode, 0);
+        EXPECT_EQ(CountOf(credit, "<CdtrAgt>"), 0);
+        EXPECT_EQ(CountOf(credit, "<DbtrAgt>"), 1);   // the own bank keeps its BIC
+        EXPECT_EQ(CountOf(credit, "<IBAN>"), 4);
+
+        std::vector<std::string> arguments = debitArguments;
+        arguments.insert(arguments.end(), {"--format", version, "--iban-only"});
+        const std::string debit = ConvertOne(arguments, environment, dir.File("out"), exitCode);
+        ASSERT_EQ(exitCode, 0);
+        EXPECT_EQ(CountOf(debit, "<DbtrAgt>"), 3);
+        EXPECT_EQ(CountOf(debit, "<Id>NOTPROVIDED</Id>"), 3);
+        EXPECT_EQ(CountOf(debit, "<CdtrAgt>"), 1);
+    }
+
+    // 2.7 keeps the BIC: its schema requires it.
+    int exitCode = -1;
+    const std::string old = ConvertOne({credits, "--format", "2.7", "--iban-only"}, environment, dir.File("out"), exitCode, false);
+    ASSERT_EQ(exitCode, 0);
+    EXPECT_EQ(CountOf(old, "<CdtrAgt>"), 3);
+}
+
+TEST_F(GbicSchema, IbanOnlyAMissingBicStopsNoRun)
+{
+    DtausLogicalFileRecipe recipe = SampleDtausLogicalFile("GK", 2, 1, 5);
+    recipe.orders[0].bankCode = "10012345";   // not in the data: no BIC, the standard IBAN
+    recipe.orders[0].account = "1234567890";
+    const std::string credits = Input("credits.dta", BuildDtausFile({recipe}));
+    int exitCode = -1;
+    ConvertOne({credits, "--format", "3.7"}, environment, dir.File("out"), exitCode);
+    EXPECT_EQ(exitCode, 1);
+    const std::string written = ConvertOne({credits, "--format", "3.7", "--iban-only"}, environment, dir.File("out"), exitCode);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(CountOf(written, "<CdtTrfTxInf>"), 2);
+    EXPECT_EQ(CountOf(written, "<CdtrAgt>"), 0);
+    EXPECT_NE(written.find("<IBAN>DE"), std::string::npos);
+    EXPECT_NE(written.find("1001234512345678"), std::string::npos);
 }

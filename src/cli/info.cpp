@@ -12,6 +12,7 @@
 #include "cli/CliCommand.h"
 #include "cli/JsonOutput.h"
 #include "dta/CDtausPhy.h"
+#include "conversion/CFileList.h"
 #include "dta/CDtazv.h"
 #include "dta/DtaFileType.h"
 #include "platform/TextEncoding.h"
@@ -127,6 +128,36 @@ void PrintDtaus(const CDtausPhy& reader)
     }
 }
 
+// Where each payment goes when converted to 3.7 and later: SEPA file, AXZ file, or refused.
+Json DestinationsJson(const CForeignFile& destinations)
+{
+    Json payments = Json::array();
+    for (const CPaymentDisposition& disposition : destinations.dispositions) {
+        Json payment = {{"number", disposition.number},
+                        {"name", disposition.name},
+                        {"amount", disposition.amountText},
+                        {"destination", DestinationName(disposition.destination)}};
+        if (!disposition.reason.empty())
+            payment["reason"] = disposition.reason;
+        payments.push_back(payment);
+    }
+    return payments;
+}
+
+void PrintDestinations(const CForeignFile& destinations)
+{
+    std::cout << "  Zahlungen (Format 3.7 und später):\n";
+    for (const CPaymentDisposition& disposition : destinations.dispositions) {
+        std::cout << "    " << disposition.number << ". " << disposition.name << ", " << disposition.amountText << ": ";
+        if (disposition.destination == PaymentDestination::Sepa)
+            std::cout << "SEPA\n";
+        else if (disposition.destination == PaymentDestination::Axz)
+            std::cout << "Auslandszahlung AXZ\n";
+        else
+            std::cout << "abgelehnt (" << disposition.reason.substr(disposition.reason.find(": ") + 2) << ")\n";
+    }
+}
+
 Json DtazvJson(const CDtazv& reader)
 {
     return {
@@ -201,7 +232,13 @@ bool ShowFile(const std::string& path, bool json, Json& jsonFiles, bool& printed
             message = NotDtaMessage(path);
             return false;
         }
-        emit(DtazvJson(reader), [&] { PrintDtazv(reader); });
+        const CForeignFile destinations = DtazvDestinations(reader);
+        Json data = DtazvJson(reader);
+        data["payments"] = DestinationsJson(destinations);
+        emit(data, [&] {
+            PrintDtazv(reader);
+            PrintDestinations(destinations);
+        });
         return true;
     } catch (const CHvException& failure) {
         message = path + "\n" + failure.GetMessage();

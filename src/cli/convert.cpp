@@ -19,6 +19,7 @@
 #include "cli/ClockOption.h"
 #include "cli/CliCommand.h"
 #include "cli/JsonOutput.h"
+#include "cli/PaymentDestinationsJson.h"
 #include "cli/PainCheckReport.h"
 #include "conversion/AddressDataTable.h"
 #include "conversion/CFileList.h"
@@ -727,16 +728,8 @@ nlohmann::json PaymentDestinations(const CFileList& files)
 {
     nlohmann::json payments = nlohmann::json::array();
     for (const CForeignFile& file : files.foreignFiles)
-        for (const CPaymentDisposition& disposition : file.dispositions) {
-            nlohmann::json payment{{"file", file.path},
-                                   {"number", disposition.number},
-                                   {"name", disposition.name},
-                                   {"amount", disposition.amountText},
-                                   {"destination", DestinationName(disposition.destination)}};
-            if (!disposition.reason.empty())
-                payment["reason"] = disposition.reason;
+        for (const auto& payment : PaymentDestinationsJson<nlohmann::json>(file, file.path))
             payments.push_back(payment);
-        }
     return payments;
 }
 

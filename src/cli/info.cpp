@@ -11,6 +11,7 @@
 #include "bank/FormatAmount.h"
 #include "cli/CliCommand.h"
 #include "cli/JsonOutput.h"
+#include "cli/PaymentDestinationsJson.h"
 #include "dta/CDtausPhy.h"
 #include "conversion/CFileList.h"
 #include "dta/CDtazv.h"
@@ -128,22 +129,7 @@ void PrintDtaus(const CDtausPhy& reader)
     }
 }
 
-// Where each payment goes when converted to 3.7 and later: SEPA file, AXZ file, or refused.
-Json DestinationsJson(const CForeignFile& destinations)
-{
-    Json payments = Json::array();
-    for (const CPaymentDisposition& disposition : destinations.dispositions) {
-        Json payment = {{"number", disposition.number},
-                        {"name", disposition.name},
-                        {"amount", disposition.amountText},
-                        {"destination", DestinationName(disposition.destination)}};
-        if (!disposition.reason.empty())
-            payment["reason"] = disposition.reason;
-        payments.push_back(payment);
-    }
-    return payments;
-}
-
+// Where each payment goes when converted to 3.7 and later.
 void PrintDestinations(const CForeignFile& destinations)
 {
     std::cout << "  Zahlungen (Format 3.7 und später):\n";
@@ -234,7 +220,7 @@ bool ShowFile(const std::string& path, bool json, Json& jsonFiles, bool& printed
         }
         const CForeignFile destinations = DtazvDestinations(reader);
         Json data = DtazvJson(reader);
-        data["payments"] = DestinationsJson(destinations);
+        data["payments"] = PaymentDestinationsJson<Json>(destinations);
         emit(data, [&] {
             PrintDtazv(reader);
             PrintDestinations(destinations);

@@ -106,6 +106,28 @@ CAxzTransaction TransactionOf(const CForeignPayment& payment)
     return transaction;
 }
 
+// "Zahlung 3 an ACME TOOLS INC über 12.500,50 USD: " and why.
+std::string RefusalText(const CPaymentDisposition& disposition, const std::string& why)
+{
+    return "Zahlung " + std::to_string(disposition.number) + " an " + disposition.name + " über " +
+           disposition.amountText + ": " + why;
+}
+
+// Records where a classified payment goes: its disposition, its warnings, and the payment itself
+// for the document or for the question about towns.
+void TakeRouting(CForeignFile& file, const CForeignPayment& payment, CPaymentRouting& routing,
+                 CPaymentDisposition& disposition)
+{
+    disposition.destination = routing.destination;
+    disposition.reason = routing.reason;
+    for (std::string& warning : routing.warnings)
+        file.warnings.push_back(std::move(warning));
+    if (routing.destination == PaymentDestination::Axz)
+        file.payments.push_back(payment);
+    if (routing.townMissing)
+        file.townMissing.push_back(payment);
+}
+
 }  // namespace
 
 int CForeignFile::Count(PaymentDestination destination) const
@@ -134,9 +156,7 @@ void ClassifyDtazvPayments(const std::string& headerRecord, const std::vector<CF
             foreign.warnings.push_back(std::move(warning));
         if (sepa[i] && withoutAmount[i]) {
             disposition.destination = PaymentDestination::Refused;
-            disposition.reason = "Zahlung " + std::to_string(payment.number) + " an " + disposition.name + " über " +
-                                 disposition.amountText + ": Aufträge ohne Betrag nehmen die Banken nicht an "
-                                                          "(Felder T14a, T14b).";
+            disposition.reason = RefusalText(disposition, "Aufträge ohne Betrag nehmen die Banken nicht an (Felder T14a, T14b).");
             foreign.dispositions.push_back(std::move(disposition));
             continue;
         }
@@ -149,17 +169,9 @@ void ClassifyDtazvPayments(const std::string& headerRecord, const std::vector<CF
         if (routing.destination == PaymentDestination::Axz &&
             IsoDate(payment.executionDate.empty() ? foreign.header.executionDate : payment.executionDate).empty()) {
             routing.destination = PaymentDestination::Refused;
-            routing.reason = "Zahlung " + std::to_string(payment.number) + " an " + disposition.name + " über " +
-                             disposition.amountText + ": das Ausführungsdatum ist kein gültiges Datum (Felder T5, Q8).";
+            routing.reason = RefusalText(disposition, "das Ausführungsdatum ist kein gültiges Datum (Felder T5, Q8).");
         }
-        disposition.destination = routing.destination;
-        disposition.reason = routing.reason;
-        for (std::string& warning : routing.warnings)
-            foreign.warnings.push_back(std::move(warning));
-        if (routing.destination == PaymentDestination::Axz)
-            foreign.payments.push_back(payment);
-        if (routing.townMissing)
-            foreign.townMissing.push_back(payment);
+        TakeRouting(foreign, payment, routing, disposition);
         foreign.dispositions.push_back(std::move(disposition));
     }
 }
@@ -177,32 +189,23 @@ bool AskMissingTowns(std::vector<CForeignFile>& files, IRunInteraction& interact
         return false;
     std::size_t entry = 0;
     for (CForeignFile& file : files) {
-        std::vector<CForeignPayment> stillMissing;
-        for (CForeignPayment& payment : file.townMissing) {
+        std::vector<CForeignPayment> asked = std::move(file.townMissing);
+        file.townMissing.clear();
+        for (CForeignPayment& payment : asked) {
             const MissingTownEntry& answer = request.entries[entry++];
             if (answer.town.empty()) {
-                stillMissing.push_back(payment);
+                file.townMissing.push_back(payment);
                 continue;
             }
             payment.creditorLines[3] = answer.postCode.empty() ? answer.town : answer.postCode + " " + answer.town;
             CPaymentRouting routing = ClassifyForeignPayment(payment, file.header);
-            for (CPaymentDisposition& disposition : file.dispositions) {
-                if (disposition.number != payment.number)
-                    continue;
-                disposition.destination = routing.destination;
-                disposition.reason = routing.reason;
-            }
-            for (std::string& warning : routing.warnings)
-                file.warnings.push_back(std::move(warning));
-            if (routing.destination == PaymentDestination::Axz)
-                file.payments.push_back(payment);
-            else if (routing.townMissing)
-                stillMissing.push_back(payment);
+            for (CPaymentDisposition& disposition : file.dispositions)
+                if (disposition.number == payment.number)
+                    TakeRouting(file, payment, routing, disposition);
         }
         // Payments keep the order of their file in the document.
         std::stable_sort(file.payments.begin(), file.payments.end(),
                          [](const CForeignPayment& a, const CForeignPayment& b) { return a.number < b.number; });
-        file.townMissing = std::move(stillMissing);
     }
     return true;
 }
@@ -226,9 +229,8 @@ std::vector<CAxzDocument> BuildAxzDocuments(std::vector<CForeignFile>& files, co
                 for (CPaymentDisposition& disposition : file.dispositions)
                     if (disposition.number == payment.number) {
                         disposition.destination = PaymentDestination::Refused;
-                        disposition.reason = "Zahlung " + std::to_string(payment.number) + " an " + disposition.name +
-                                             " über " + disposition.amountText +
-                                             ": für das Auftraggeberkonto lässt sich keine IBAN bestimmen (Felder T3, T4b).";
+                        disposition.reason = RefusalText(
+                            disposition, "für das Auftraggeberkonto lässt sich keine IBAN bestimmen (Felder T3, T4b).");
                     }
                 continue;
             }

@@ -172,7 +172,9 @@ CForeignPayment ParseForeignPayment(const CTrecord& order, int number)
     payment.currency = Trimmed(Field(record, 456, 3));
     payment.wholeUnits = order.amount.Units() / 10000;
     payment.thousandths = static_cast<int>(order.amount.Units() % 10000 / 10);
-    payment.keyText = Trimmed(Field(record, 624, 25));
+    // Some programs fill the unused field with zeros.
+    if (!IsEmptyNumber(Field(record, 624, 25)))
+        payment.keyText = Trimmed(Field(record, 624, 25));
     payment.chargesCode = KeyOrZero(Field(record, 649, 2));
     payment.kind = KeyOrZero(Field(record, 651, 2));
     payment.ownReference = Trimmed(Field(record, 653, 27));

@@ -219,12 +219,23 @@ std::vector<CAxzDocument> BuildAxzDocuments(std::vector<CForeignFile>& files, co
     using BlockKey = std::tuple<std::string, std::string, std::string, std::string, std::string, std::string,
                                 std::string, std::string>;
     std::vector<std::map<BlockKey, std::size_t>> blocksOf;
+    // A file has few own accounts and many payments; each account's BIC and IBAN are derived once.
+    std::map<std::string, std::pair<std::string, std::string>> accountIds;
+    IProgress* none = nullptr;
+    auto idsOf = [&](const std::string& bankCode, const std::string& account) -> const std::pair<std::string, std::string>& {
+        auto found = accountIds.find(bankCode + "#" + account);
+        if (found == accountIds.end()) {
+            std::pair<std::string, std::string> ids;
+            GetBicAndIban(bankCode, account, none, settingsPath, interaction, ids.first, ids.second);
+            found = accountIds.emplace(bankCode + "#" + account, std::move(ids)).first;
+        }
+        return found->second;
+    };
     for (CForeignFile& file : files) {
         const CForeignHeader& header = file.header;
         for (const CForeignPayment& payment : file.payments) {
-            IProgress* none = nullptr;
-            std::string bic, iban;
-            GetBicAndIban(payment.debitBankCode, payment.debitAccount, none, settingsPath, interaction, bic, iban);
+            const std::string& bic = idsOf(payment.debitBankCode, payment.debitAccount).first;
+            const std::string& iban = idsOf(payment.debitBankCode, payment.debitAccount).second;
             if (iban.empty()) {
                 for (CPaymentDisposition& disposition : file.dispositions)
                     if (disposition.number == payment.number) {
@@ -267,9 +278,7 @@ std::vector<CAxzDocument> BuildAxzDocuments(std::vector<CForeignFile>& files, co
                                           payment.chargesAccount != payment.debitAccount ||
                                           payment.chargesCurrency != payment.debitCurrency);
             if (separateCharges && options.writeChargesAccount) {
-                std::string chargesBic;
-                GetBicAndIban(payment.chargesBankCode, payment.chargesAccount, none, settingsPath, interaction,
-                              chargesBic, block.chargesIban);
+                block.chargesIban = idsOf(payment.chargesBankCode, payment.chargesAccount).second;
                 block.chargesCurrency = payment.chargesCurrency;
             }
             const BlockKey key{block.serviceLevel + "/" + block.priority, block.categoryPurpose, block.executionDate,

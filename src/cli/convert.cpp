@@ -713,6 +713,9 @@ ForeignOutcome WriteForeignPayments(CFileList& files, const ConversionSettings& 
         outcome.files.push_back(path);
         outcome.written += document.TransactionCount();
     }
+    // A run whose payments all go to the SEPA file reads as it always did.
+    if (outcome.refused + outcome.failed + outcome.written == 0)
+        return outcome;
     std::string summary = "DTAZV: " + std::to_string(sepa) + " Zahlung(en) in die SEPA-Datei, " +
                           std::to_string(outcome.written) + " als Auslandszahlung";
     for (const std::string& file : outcome.files)

@@ -236,8 +236,12 @@ std::string BuildDtazvTRecord(const DtazvPaymentRecipe& payment)
     PutDigits(record, 44, 10, payment.account);
     Put(record, 54, 11, payment.bic);
     Put(record, 65, 3, payment.bankCountry);
-    Put(record, 208, 3, payment.bankCountry);
+    Put(record, 208, 3, payment.creditorCountry.empty() ? payment.bankCountry : payment.creditorCountry);
     Put(record, 211, 35, payment.name);
+    for (std::size_t line = 0; line < payment.creditorLines.size(); ++line)
+        Put(record, 246 + 35 * line, 35, payment.creditorLines[line]);
+    for (std::size_t line = 0; line < payment.bankLines.size(); ++line)
+        Put(record, 68 + 35 * line, 35, payment.bankLines[line]);
     Put(record, 421, 35, payment.iban);
     Put(record, 456, 3, payment.currency);
     if (payment.rawAmountField.empty()) {
@@ -251,6 +255,12 @@ std::string BuildDtazvTRecord(const DtazvPaymentRecipe& payment)
     PutDigits(record, 616, 6, "");
     Put(record, 622, 2, payment.instructionKey4);
     Put(record, 624, 2, "00");
+    Put(record, 616, 6, payment.instructionKeys);
+    if (!payment.instructionText.empty())
+        Put(record, 624, 25, payment.instructionText + Blank(25));
+    Put(record, 649, 2, payment.chargesCode);
+    Put(record, 651, 2, payment.paymentKind);
+    Put(record, 653, 27, payment.ownReference);
     return record;
 }
 
@@ -311,6 +321,74 @@ DtazvFileRecipe SampleDtazvFile(int paymentCount, int seed)
         if (k % 3 == 2)
             payment.followingRecordTypes = "VW";
         recipe.payments.push_back(std::move(payment));
+    }
+    return recipe;
+}
+
+DtazvFileRecipe MixedDtazvFile(int paymentCount, int seed)
+{
+    DtazvFileRecipe recipe = SampleDtazvFile(paymentCount, seed);
+    for (std::size_t i = 0; i < recipe.payments.size(); ++i) {
+        DtazvPaymentRecipe& payment = recipe.payments[i];
+        const std::size_t k = i + static_cast<std::size_t>(seed);
+        payment.creditorLines = {"", "HAUPTSTRASSE 1", "12345 MUSTERSTADT"};
+        payment.paymentKind = "00";
+        payment.chargesCode = "00";
+        if (k % 10 == 9) {   // a cheque to the payee
+            payment.paymentKind = "20";
+            payment.bic = "";
+            payment.iban = "";
+            payment.currency = "USD";
+            payment.bankCountry = "US";
+            payment.creditorLines = {"", "5 ELM STREET", "SPRINGFIELD IL 62701"};
+            continue;
+        }
+        switch (k % 8) {
+        case 1:   // dollars to the US
+            payment.bic = "CHASUS33XXX";
+            payment.bankCountry = "US";
+            payment.iban = "/000123456789";
+            payment.name = "ACME TOOLS INC";
+            payment.currency = "USD";
+            payment.creditorLines = {"", "100 MAIN STREET", "NEW YORK NY 10001"};
+            break;
+        case 3:   // Euro-equivalent in rupees to a bank known by name, all charges to the orderer
+            payment.bic = "";
+            payment.bankCountry = "IN";
+            payment.bankLines = {"STATE BANK OF INDIA", "", "MADAME CAMA ROAD", "MUMBAI"};
+            payment.iban = "/30012345678";
+            payment.name = "SHARMA TEXTILES PVT LTD";
+            payment.currency = "INR";
+            payment.instructionKey4 = "91";
+            payment.thousandths = 0;
+            payment.chargesCode = "01";
+            payment.creditorLines = {"", "12 MG ROAD", "560001 BENGALURU"};
+            break;
+        case 5:   // yen, hold for the payee and call him
+            payment.bic = "BOTKJPJTXXX";
+            payment.bankCountry = "JP";
+            payment.iban = "/1234567";
+            payment.name = "YAMADA SHOJI KK";
+            payment.currency = "JPY";
+            payment.thousandths = 0;
+            payment.instructionKeys = "0409";
+            payment.instructionText = "TEL 0081312345678";
+            payment.creditorLines = {"", "1-2-3 MARUNOUCHI", "100-0005 TOKYO"};
+            break;
+        case 7:   // francs, payee pays, trade settlement, urgent
+            payment.bic = "UBSWCHZH80A";
+            payment.bankCountry = "CH";
+            payment.iban = "/CH9300762011623852957";
+            payment.name = "ALPENHANDEL AG";
+            payment.currency = "CHF";
+            payment.instructionKeys = "11";
+            payment.chargesCode = "02";
+            payment.paymentKind = "10";
+            payment.creditorLines = {"", "BAHNHOFSTRASSE 10", "8001 ZUERICH"};
+            break;
+        default:   // SEPA
+            break;
+        }
     }
     return recipe;
 }

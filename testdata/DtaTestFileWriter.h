@@ -85,6 +85,15 @@ struct DtazvPaymentRecipe {
     std::string instructionKey4 = "00";      // "90": DEM, "91": EUR
     std::string followingRecordTypes;        // e.g. "VW": records of these types follow
     std::string rawAmountField;              // 17 characters instead of the amount (broken files)
+    // Foreign-payment fields; empty ones leave the record as it was without them.
+    std::string creditorCountry;             // T10a; empty: bankCountry
+    std::array<std::string, 3> creditorLines;   // T10b lines 2 to 4 (name 2, street, town)
+    std::array<std::string, 4> bankLines;    // T9b: bank name, name 2, street, town
+    std::string instructionKeys;             // T16 to T18, e.g. "0409"
+    std::string instructionText;             // T20
+    std::string chargesCode;                 // T21
+    std::string paymentKind;                 // T22
+    std::string ownReference;                // T23
 };
 
 struct DtazvFileRecipe {
@@ -105,6 +114,11 @@ std::string BuildDtazvFile(const DtazvFileRecipe& recipe);
 // paymentCount payments into SEPA countries with BIC and IBAN, in euro; every third one is
 // followed by a V- and a W-record.
 DtazvFileRecipe SampleDtazvFile(int paymentCount, int seed = 0);
+
+// paymentCount payments of every kind a DTAZV file can hold, in turn: SEPA payments (as
+// SampleDtazvFile), foreign currencies with and without BIC or IBAN, Euro-equivalent, charges
+// 01 and 02, instruction keys, urgent payments, and every tenth one a cheque (refused).
+DtazvFileRecipe MixedDtazvFile(int paymentCount, int seed = 0);
 
 // ---- Broken files ---------------------------------------------------------------------------
 

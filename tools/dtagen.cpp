@@ -68,11 +68,12 @@ struct DtazvOptions {
     std::string creationDate = "240201";
     std::string executionDate = "240205";
     bool foreignCurrency = false;
+    bool mixed = false;
 };
 
 int RunDtazv(const DtazvOptions& options)
 {
-    DtazvFileRecipe spec = SampleDtazvFile(options.payments);
+    DtazvFileRecipe spec = options.mixed ? MixedDtazvFile(options.payments) : SampleDtazvFile(options.payments);
     spec.bankCode = options.bankCode;
     spec.customerNumber = options.customerNumber;
     spec.senderName = Utf8ToCp1252(options.sender);
@@ -133,6 +134,9 @@ int main(int argc, char** argv)
     dtazvCommand->add_option("--sender", dtazv.sender, "Name des Auftraggebers");
     dtazvCommand->add_option("--creation-date", dtazv.creationDate, "Erstellungsdatum JJMMTT");
     dtazvCommand->add_option("--execution-date", dtazv.executionDate, "Ausführungsdatum JJMMTT");
+    dtazvCommand->add_flag("--mixed", dtazv.mixed,
+                           "alle Zahlungsarten im Wechsel: SEPA, Fremdwährung, Euro-Gegenwert, Weisungen, "
+                           "Entgeltregelungen, Eilzahlung, Scheck");
     dtazvCommand->add_flag("--with-foreign-currency", dtazv.foreignCurrency,
                            "zusätzlich eine USD-Zahlung in die USA (nicht konvertierbar)");
 

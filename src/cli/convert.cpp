@@ -22,7 +22,9 @@
 #include "cli/ClockOption.h"
 #include "cli/CliCommand.h"
 #include "cli/JsonOutput.h"
+#include "cli/PaymentDestinationsJson.h"
 #include "cli/PainCheckReport.h"
+#include "conversion/AddressDataTable.h"
 #include "conversion/CFileList.h"
 #include "conversion/CreditorIdEntry.h"
 #include "conversion/RunConversion.h"
@@ -36,6 +38,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/CFile.h"
 #include "platform/TextEncoding.h"
+#include "sepa/AxzWriter.h"
 #include "sepa/BatchBooking.h"
 #include "sepa/Instrument.h"
 #include "sepa/OutputFormat.h"
@@ -43,6 +46,7 @@
 #include "settings/BankOverrides.h"
 #include "settings/SettingsToStore.h"
 #include "settings/SettingsLocation.h"
+#include "ui/AddressDataRequest.h"
 #include "ui/IRunInteraction.h"
 
 namespace {
@@ -68,6 +72,9 @@ struct ConvertArguments {
     bool quiet = false;
     bool check = false;
     bool force = false;   // --export-mandate-data may replace a file that is no input of the run
+    AxzOptions axz;       // the open points of the foreign-payment document
+    std::string exportAddressData;
+    std::string addressData;
 };
 
 // A mandate table larger than this is no table of a run a person edits (about 300,000 debits).
@@ -253,6 +260,43 @@ public:
         return complete;
     }
 
+    // The towns of payees of foreign payments: from --address-data, or written to
+    // --export-address-data (which ends the run), or named with the way to give them.
+    bool EditAddressData(AddressDataRequest& request) override
+    {
+        if (!addressIn.empty()) {
+            std::string text, reason;
+            if (!ReadInputFile(addressIn, kMaxMandateTableBytes, text, reason)) {
+                Tell("Die Adressdaten-Tabelle wurde nicht übernommen: " + reason);
+                return false;
+            }
+            const std::vector<std::string> problems = ApplyAddressDataTable(text, request);
+            if (!problems.empty()) {
+                Tell("Die Adressdaten-Tabelle " + addressIn + " wurde nicht übernommen:");
+                for (const std::string& problem : problems)
+                    Tell(" " + problem);
+                return false;
+            }
+            return true;
+        }
+        if (!addressOut.empty()) {
+            bool existed = false;
+            const std::string table = WriteAddressDataTable(request);
+            if (replaceTable ? !ReplaceFileContent(addressOut, table) : !WriteNewFileContent(addressOut, table, existed)) {
+                Tell(existed ? ExistingExportText(addressOut)
+                             : "Die Adressdaten-Tabelle " + addressOut + " konnte nicht geschrieben werden.");
+                return false;
+            }
+            addressTableWritten = true;
+            Tell("Die Empfänger ohne Ort (" + std::to_string(request.entries.size()) + ") stehen in " + addressOut +
+                 ". Nach dem Ergänzen von PLZ und Ort übernimmt sie: convert ... --address-data " + addressOut);
+            return false;
+        }
+        Tell("Für " + std::to_string(request.entries.size()) + " Empfänger von Auslandszahlungen fehlt der Ort. "
+             "Orte ergänzen: --export-address-data DATEI.csv, bearbeiten, dann --address-data DATEI.csv");
+        return false;
+    }
+
     Answer Ask(const std::string& text, Buttons buttons) override
     {
         // Nobody is there to decide: a retired version was asked for on purpose, so it is
@@ -303,6 +347,9 @@ public:
     std::string tableOut;         // --export-mandate-data
     bool replaceTable = false;    // --force
     bool reachedMandateData = false;
+    std::string addressIn;             // --address-data
+    std::string addressOut;            // --export-address-data
+    bool addressTableWritten = false;
     bool tableWritten = false;
 
 private:
@@ -693,9 +740,81 @@ void ReportRun(const ConvertArguments& arguments, const CFileList& files, const 
         interaction.Tell("Die Eingabe enthält keine Lastschriften: es gibt keine Mandatsdaten-Tabelle.");
 }
 
+// The foreign-payment documents of a DTAZV run (formats with order type AXZ), beside the SEPA files.
+struct ForeignOutcome {
+    std::vector<std::string> files;
+    int refused = 0;
+    int failed = 0;    // payments of a document that could not be written
+    int written = 0;
+};
+
+ForeignOutcome WriteForeignPayments(CFileList& files, const ConversionSettings& options, const AxzOptions& axz,
+                                    bool sepaWritten, CCliInteraction& interaction)
+{
+    ForeignOutcome outcome;
+    if (!files.keepForeignPayments || files.foreignFiles.empty())
+        return outcome;
+    for (const CForeignFile& file : files.foreignFiles)
+        for (const std::string& warning : file.warnings)
+            interaction.Warn(warning);
+    // Nobody is asked for a missing BIC of the own bank: the document then names none.
+    std::vector<CAxzDocument> documents =
+        BuildAxzDocuments(files.foreignFiles, axz, interaction.now, options.settingsFilePath, nullptr);
+    int sepa = 0;
+    for (const CForeignFile& file : files.foreignFiles)
+        for (const CPaymentDisposition& disposition : file.dispositions) {
+            if (disposition.destination == PaymentDestination::Refused) {
+                interaction.Tell("Nicht umgewandelt: " + disposition.reason);
+                ++outcome.refused;
+            }
+            sepa += disposition.destination == PaymentDestination::Sepa ? 1 : 0;
+        }
+    for (const CAxzDocument& document : documents) {
+        std::string failure;
+        std::string path;
+        if (!sepaWritten)
+            failure = "Die Auslandszahlungen werden nicht geschrieben, weil die SEPA-Datei nicht geschrieben wurde.";
+        else if (!DirectoryExists(options.outputFolder))
+            failure = "Der Ausgabeordner " + options.outputFolder + " existiert nicht.";
+        else if ((path = MakeOutputFileName(options.outputFolder, "AXZ")).empty())
+            failure = "Im Ausgabeordner ist kein Dateiname für Auslandszahlungen mehr frei.";
+        else
+            failure = WriteAxzFile(document, path);
+        if (!failure.empty()) {
+            interaction.Tell(failure);
+            outcome.failed += document.TransactionCount();
+            continue;
+        }
+        outcome.files.push_back(path);
+        outcome.written += document.TransactionCount();
+    }
+    // A run whose payments all go to the SEPA file reads as it always did.
+    if (outcome.refused + outcome.failed + outcome.written == 0)
+        return outcome;
+    std::string summary = "DTAZV: " + std::to_string(sepa) + " Zahlung(en) in die SEPA-Datei, " +
+                          std::to_string(outcome.written) + " als Auslandszahlung";
+    for (const std::string& file : outcome.files)
+        summary += (file == outcome.files.front() ? " in " : ", ") + file;
+    summary += outcome.files.empty() ? "" : " (EBICS-Auftragsart AXZ)";
+    summary += ", " + std::to_string(outcome.refused) + " abgelehnt.";
+    interaction.Tell(summary, true);
+    return outcome;
+}
+
+// Per payment of every DTAZV file of the run: where it went.
+nlohmann::json PaymentDestinations(const CFileList& files)
+{
+    nlohmann::json payments = nlohmann::json::array();
+    for (const CForeignFile& file : files.foreignFiles)
+        for (const auto& payment : PaymentDestinationsJson<nlohmann::json>(file, file.path))
+            payments.push_back(payment);
+    return payments;
+}
+
 // The result on stdout: the files written, or with --json the whole outcome.
 void PrintResult(const ConvertArguments& arguments, const ConversionResult& result, std::size_t mandates,
-                 const RunOutcome& outcome, const CCliInteraction& interaction)
+                 const RunOutcome& outcome, const CCliInteraction& interaction,
+                 const nlohmann::json& payments = nlohmann::json::array())
 {
     if (!arguments.json) {
         for (const std::string& file : result.filesWritten)
@@ -726,6 +845,8 @@ void PrintResult(const ConvertArguments& arguments, const ConversionResult& resu
             document[key] = std::move(list);
     document["warnings"] = interaction.warnings;
     document["messages"] = interaction.messages;
+    if (!payments.empty())
+        document["payments"] = payments;
     PrintJson(document);
 }
 
@@ -762,8 +883,21 @@ int RunConvert(const ConvertArguments& arguments)
 
     CFileList files;
     files.tellReaderReason = true;
+    files.keepForeignPayments = options.format.version == FormatVersion::Version37;
     files.AddFiles(arguments.files, interaction);
-    if (files.entries.empty()) {
+    const bool anyForeign = std::any_of(files.foreignFiles.begin(), files.foreignFiles.end(), [](const CForeignFile& file) {
+        return file.Count(PaymentDestination::Axz) + file.Count(PaymentDestination::Refused) > 0;
+    });
+    interaction.addressIn = arguments.addressData;
+    interaction.addressOut = arguments.exportAddressData;
+    if (!AskMissingTowns(files.foreignFiles, interaction) && interaction.addressTableWritten) {
+        if (arguments.json)
+            PrintJson(nlohmann::json{{"files", nlohmann::json::array()},
+                                     {"addressData", arguments.exportAddressData},
+                                     {"messages", interaction.messages}});
+        return kExitOk;
+    }
+    if (files.entries.empty() && !anyForeign) {
         // The window would ask to add files first; here every input given was refused above.
         interaction.Tell("Keine der angegebenen Dateien kann umgewandelt werden; es wurde nichts geschrieben.");
         return EndWithoutFiles(arguments, interaction);
@@ -772,12 +906,20 @@ int RunConvert(const ConvertArguments& arguments)
     outcome.bankCodeNotices = BankCodeNotices(files, options.settingsFilePath);   // the run lets the orders go
     const int paymentsToWrite = static_cast<int>(files.orderTotal);
 
-    ConversionResult result = RunConversion(files, mandates, options, interaction);
+    ConversionResult result;
+    if (!files.entries.empty())
+        result = RunConversion(files, mandates, options, interaction);
+    else
+        result.end = ConversionResult::End::Written;   // only foreign payments: no SEPA file
     if (!deliveryNote.empty())
         result.toStore.deliveryForm.reset();   // the stored choice stays for the runs it fits
     StoreSettings(result.toStore, options.settingsFilePath);
+    const ForeignOutcome foreign =
+        WriteForeignPayments(files, options, arguments.axz, result.end == ConversionResult::End::Written, interaction);
+    result.filesWritten.insert(result.filesWritten.end(), foreign.files.begin(), foreign.files.end());
+    outcome.paymentsLeftOut += foreign.refused + foreign.failed;
     ReportRun(arguments, files, result, options.settingsFilePath, paymentsToWrite, interaction, outcome);
-    PrintResult(arguments, result, mandates.size(), outcome, interaction);
+    PrintResult(arguments, result, mandates.size(), outcome, interaction, PaymentDestinations(files));
     if (interaction.tableWritten)
         return kExitOk;
     return outcome.complete ? kExitOk : kExitFailed;
@@ -818,6 +960,17 @@ const bool registered = CliCommands::Add([](CLI::App& app, int& exitCode) {
                       "jede geschriebene Datei wie mit \"orbelin-cli check\" prüfen, bevor der Lauf Erfolg meldet");
     command->add_flag("--json", arguments->json, "Ergebnis als JSON auf stdout");
     command->add_flag("-q,--quiet", arguments->quiet, "keine Meldungen außer Fehlern");
+    command->add_option("--export-address-data", arguments->exportAddressData,
+                        "Empfänger von Auslandszahlungen ohne Ort als Tabelle (CSV, ';') in diese Datei schreiben "
+                        "und ohne Dateien enden");
+    command->add_option("--address-data", arguments->addressData,
+                        "bearbeitete Adressdaten-Tabelle übernehmen (PLZ und Ort, Zeilen über die Spalte Nr)");
+    command->add_flag("--axz-nurg", arguments->axz.standardServiceLevelNurg,
+                      "Auslandszahlungen der Zahlungsart 00 mit SvcLvl NURG (Vorgabe: ohne)");
+    command->add_flag("--axz-urgent-priority", arguments->axz.urgentAsPriority,
+                      "Eilige Auslandszahlungen mit InstrPrty HIGH statt SvcLvl URGP");
+    command->add_flag("--axz-no-charges-account{false}", arguments->axz.writeChargesAccount,
+                      "ein eigenes Entgeltkonto nicht als ChrgsAcct schreiben");
     command->callback([arguments, &exitCode] { exitCode = RunConvert(*arguments); });
 });
 

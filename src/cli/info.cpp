@@ -10,7 +10,9 @@
 #include "bank/BankName.h"
 #include "cli/CliCommand.h"
 #include "cli/JsonOutput.h"
+#include "cli/PaymentDestinationsJson.h"
 #include "dta/CDtausPhy.h"
+#include "conversion/CFileList.h"
 #include "dta/CDtazv.h"
 #include "dta/DtaFileType.h"
 #include "dta/DtaInfo.h"
@@ -112,6 +114,21 @@ void PrintDtaus(const CDtausPhy& reader)
     }
 }
 
+// Where each payment goes when converted to 3.7 and later.
+void PrintDestinations(const CForeignFile& destinations)
+{
+    std::cout << "  Zahlungen (Format 3.7 und später):\n";
+    for (const CPaymentDisposition& disposition : destinations.dispositions) {
+        std::cout << "    " << disposition.number << ". " << disposition.name << ", " << disposition.amountText << ": ";
+        if (disposition.destination == PaymentDestination::Sepa)
+            std::cout << "SEPA\n";
+        else if (disposition.destination == PaymentDestination::Axz)
+            std::cout << "Auslandszahlung AXZ\n";
+        else
+            std::cout << "abgelehnt (" << disposition.reason.substr(disposition.reason.find(": ") + 2) << ")\n";
+    }
+}
+
 Json DtazvJson(const CDtazv& reader)
 {
     return {
@@ -178,7 +195,13 @@ bool ShowFile(const std::string& path, bool json, Json& jsonFiles, bool& printed
             message = NotDtaMessage(path);
             return false;
         }
-        emit(DtazvJson(reader), [&] { PrintDtazv(reader); });
+        const CForeignFile destinations = DtazvDestinations(reader);
+        Json data = DtazvJson(reader);
+        data["payments"] = PaymentDestinationsJson<Json>(destinations);
+        emit(data, [&] {
+            PrintDtazv(reader);
+            PrintDestinations(destinations);
+        });
         return true;
     } catch (const CHvException& failure) {
         message = path + "\n" + failure.GetMessage();

@@ -97,6 +97,24 @@ bool IsSepaCountry(const std::string& code)
                        [&](const char* country) { return code == country; });
 }
 
+CForeignFile DtazvDestinations(CDtazv& reader)
+{
+    std::vector<CForeignPayment> all;
+    std::vector<bool> sepa, withoutAmount;
+    all.reserve(reader.orders.GetSize());
+    for (std::size_t i = 0; i < reader.orders.GetSize(); ++i) {
+        CTrecord& payment = *reader.orders[i];
+        payment.iban = CleanIban(payment.iban);
+        payment.bic = CleanBic(payment.bic);
+        all.push_back(ParseForeignPayment(payment, static_cast<int>(i) + 1));
+        sepa.push_back(IsConvertiblePayment(payment));
+        withoutAmount.push_back(IsWithoutAmount(payment.amount));
+    }
+    CForeignFile foreign;
+    ClassifyDtazvPayments(reader.headerRecord, all, sepa, withoutAmount, foreign);
+    return foreign;
+}
+
 bool IsConvertiblePayment(const CTrecord& payment)
 {
     if (payment.bic.size() != 8 && payment.bic.size() != 11)
@@ -167,14 +185,27 @@ void CFileList::AddFiles(const std::vector<std::string>& paths, IRunInteraction&
             interaction.Show(tellReaderReason && !reason.empty() ? path + "\n" + reason : path + kNotDta);
             continue;
         }
+        if (std::any_of(foreignFiles.begin(), foreignFiles.end(),
+                        [&](const CForeignFile& added) { return added.identity.SameInputAs(entry.identity); })) {
+            interaction.Show(path + kAlreadyListed);
+            continue;
+        }
         int total = entry.reader->GetOrderCount();
         int kept = 0;
+        const std::size_t foreignBefore = foreignFiles.size();
         bool add = entry.isDtazv ? FilterDtazv(*entry.Dtazv(), total, kept, interaction)
                                  : FilterDtaus(*entry.Dtaus(), total, kept, interaction);
+        int foreign = 0;   // payments that left for the foreign-payment document or were refused there
+        if (foreignFiles.size() > foreignBefore) {
+            CForeignFile& added = foreignFiles.back();
+            added.path = path;
+            added.identity = entry.identity;
+            foreign = added.Count(PaymentDestination::Axz) + added.Count(PaymentDestination::Refused);
+        }
         if (!add)
             continue;
         entry.count = kept;
-        entry.leftOut = total - kept;
+        entry.leftOut = total - kept - foreign;
         entry.typeText = entry.isDtazv ? "DTAZV" : (listDirection == ListDirection::DirectDebits ? "DTAUS (LK)" : "DTAUS (GK)");
         entries.push_back(std::move(entry));
         RecountFiles();
@@ -238,6 +269,9 @@ bool CFileList::FilterDtazv(CDtazv& reader, int total, int& kept, IRunInteractio
 {
     std::string withoutAmount;
     int zeroCount = 0;
+    CForeignFile foreign;
+    if (keepForeignPayments)
+        foreign = DtazvDestinations(reader);
     for (std::size_t i = 0; i < reader.orders.GetSize();) {
         // The check reads IBAN and BIC as cleaned; the SEPA file must carry them so too, or
         // the bank refuses it for a blank or a lower-case letter.
@@ -259,6 +293,17 @@ bool CFileList::FilterDtazv(CDtazv& reader, int total, int& kept, IRunInteractio
     kept = static_cast<int>(reader.orders.GetSize());
     if (!withoutAmount.empty())
         interaction.Show(kWithoutAmount + withoutAmount);
+    if (keepForeignPayments) {
+        const bool anyForeign = foreign.Count(PaymentDestination::Axz) + foreign.Count(PaymentDestination::Refused) > 0;
+        foreignFiles.push_back(std::move(foreign));
+        if (kept == 0 && anyForeign)
+            return false;
+        if (kept > 0) {
+            if (listDirection == ListDirection::Empty)
+                listDirection = ListDirection::CreditTransfers;
+            return true;
+        }
+    }
     if (kept == 0 && zeroCount > 0 && zeroCount == total)
         return false;
     if (kept == 0) {
@@ -283,6 +328,7 @@ void CFileList::Remove(std::size_t index)
 void CFileList::Clear()
 {
     entries.clear();
+    foreignFiles.clear();
     RecountFiles();
 }
 

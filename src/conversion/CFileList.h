@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/AxzDocuments.h"
 #include "dta/CDta.h"
 #include "platform/CFile.h"
 
@@ -48,6 +49,11 @@ public:
     // A file the reader refuses is told with the reader's own reason instead of the general
     // "no DTA file" message (the command line's choice; the window keeps the general one).
     bool tellReaderReason = false;
+    // Payments of a DTAZV file that are no SEPA payments are kept for the foreign-payment
+    // document (formats that have one) instead of being left out with a message; a file with
+    // none for SEPA is then no refusal either. The classification lands in foreignFiles.
+    bool keepForeignPayments = false;
+    std::vector<CForeignFile> foreignFiles;
 
 private:
     // Drops what cannot be converted; false when nothing is left (the message is shown).
@@ -65,3 +71,7 @@ bool IsSepaCountry(const std::string& code);
 // A foreign payment becomes a SEPA credit transfer only in euro, with a valid IBAN and a BIC
 // of the same SEPA country.
 bool IsConvertiblePayment(const CTrecord& payment);
+
+// Where each payment of a DTAZV file goes (SEPA, AXZ or refused, with the reasons and
+// warnings), the reader's IBANs and BICs cleaned as the SEPA filter cleans them.
+CForeignFile DtazvDestinations(CDtazv& reader);

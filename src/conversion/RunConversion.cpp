@@ -310,14 +310,14 @@ std::string PurposeCode(const std::string& textKey)
     return "";
 }
 
-std::string MakeOutputFileName(const std::string& folder)
+std::string MakeOutputFileName(const std::string& folder, const char* stem)
 {
     std::string prefix = folder;
     if (prefix.empty() || prefix.back() != '/')
         prefix += '/';
     for (unsigned number = 1; number != 0; ++number) {
         char name[32];
-        std::snprintf(name, sizeof name, "DTA%05u.xml", number);
+        std::snprintf(name, sizeof name, "%.3s%05u.xml", stem, number);
         std::string path = prefix + name;
         std::error_code error;
         if (!std::filesystem::exists(std::filesystem::symlink_status(path, error)))

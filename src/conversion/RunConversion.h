@@ -51,8 +51,9 @@ bool IsRetiredVersionQuestion(const std::string& text);
 // "SALA", "GOVT", "CHAR", "CBFF" or empty for a DTAUS text key.
 std::string PurposeCode(const std::string& textKey);
 
-// The first free name folder/DTAnnnnn.xml; empty when the numbers are exhausted.
-std::string MakeOutputFileName(const std::string& folder);
+// The first free name folder/DTAnnnnn.xml (AXZnnnnn.xml for foreign payments); empty when the
+// numbers are exhausted.
+std::string MakeOutputFileName(const std::string& folder, const char* stem = "DTA");
 
 // MakeIdPrefix, and also past the prefix this user's last run took (SETTINGS/MSGIDPREFIX of the
 // application profile, read and written under its lock), so that no two runs share a prefix

@@ -104,6 +104,7 @@ ReadOutcome CDtazv::Read(CFile* dtaFile, IProgress* progress)
         ParseTRecord(order, currentRecord);
         ReadRequiredRecord();
         while (RecordType(currentRecord) != 'T' && RecordType(currentRecord) != 'Z') {
+            order.reportRecords += RecordType(currentRecord);
             ReadRequiredRecord();
             if (CancelRequested(readProgress_, interaction))
                 return ReadOutcome::Cancelled;
@@ -119,6 +120,7 @@ void CDtazv::ParseQRecord(std::string_view record)
 {
     if (record.size() != 256 || record.substr(0, 5) != "0256Q")
         throw CHvException(kStructureError);
+    headerRecord = record;
     bankCode = StripLeadingZeros(Field(record, 6, 8));
     customerNumber = StripLeadingZeros(Field(record, 14, 10));
     senderName = TrimRight(Field(record, 24, 35));
@@ -131,6 +133,7 @@ void CDtazv::ParseTRecord(CTrecord& order, std::string_view record)
     if (record.size() != 768 || record.substr(0, 5) != "0768T")
         throw CHvException(kStructureError);
     int number = orderCount + 1;
+    order.record = record;
     // An amount with anything but digits and padding blanks is refused rather than counted as
     // 0: a silently wrong total could otherwise still match a Z-record written by the same
     // faulty program.

@@ -26,6 +26,7 @@ public:
     std::string customerNumber;
     DateTime creationDate;
     DateTime executionDate;
+    std::string headerRecord;   // the Q-record as read, for the foreign-payment fields
 
     CApCTrecord orders;
     int orderCount = 0;

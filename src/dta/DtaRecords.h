@@ -41,6 +41,10 @@ public:
     Amount amount;                  // whole units plus thousandths
     std::string amountCurrency;     // "EUR", "DEM" or the order currency as written
     std::array<std::string, 4> purposeLines;
+    // The whole record as read (with its length field), for the foreign-payment fields the
+    // SEPA conversion does not need, and the types of the records that followed it ("VW").
+    std::string record;
+    std::string reportRecords;
 };
 
 class CApCTrecord : public OwningArray<CTrecord> {};

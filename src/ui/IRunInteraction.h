@@ -4,6 +4,7 @@
 
 #include "ui/IProgress.h"
 
+struct AddressDataRequest;
 struct MandateDataRequest;
 
 // Buttons of a message box and the answer given.
@@ -23,6 +24,13 @@ public:
                                                      const std::string& preset) = 0;
     // Mandate data dialog over all debits of a run; false = cancelled.
     virtual bool EditMandateData(MandateDataRequest& request) = 0;
+    // The towns of all payees of foreign payments that lack one, asked in one list; false =
+    // cancelled or nobody to ask (those payments stay refused).
+    virtual bool EditAddressData(AddressDataRequest& request)
+    {
+        (void)request;
+        return false;
+    }
     virtual Answer Ask(const std::string& text, Buttons buttons) = 0;
     virtual void Show(const std::string& text) = 0;
     // The progress display for long phases; null when there is none.

@@ -13,6 +13,7 @@
 #include "cli/JsonOutput.h"
 #include "dta/CDtausPhy.h"
 #include "dta/CDtazv.h"
+#include "dta/DtazvSums.h"
 #include "dta/DtaFileType.h"
 #include "platform/TextEncoding.h"
 #include "ui/CHvException.h"
@@ -127,6 +128,14 @@ void PrintDtaus(const CDtausPhy& reader)
     }
 }
 
+Json SumsByCurrencyJson(const CDtazv& reader)
+{
+    Json sums = Json::object();
+    for (const auto& [currency, sum] : SumsByCurrency(reader))
+        sums[Cp1252ToUtf8(currency)] = sum.ToXmlText();
+    return sums;
+}
+
 Json DtazvJson(const CDtazv& reader)
 {
     return {
@@ -139,6 +148,7 @@ Json DtazvJson(const CDtazv& reader)
         {"customerNumber", Cp1252ToUtf8(reader.customerNumber)},
         {"orderCount", reader.orderCount},
         {"amountTotal", reader.amountTotal.ToXmlText()},
+        {"sumsByCurrency", SumsByCurrencyJson(reader)},
     };
 }
 
@@ -152,13 +162,15 @@ void PrintDtazv(const CDtazv& reader)
     lines.Add("BLZ/Kundennummer", Cp1252ToUtf8(reader.bankCode) + "  " + Cp1252ToUtf8(reader.customerNumber));
     lines.Add("Bank", BankName(reader.bankCode));
     lines.Add("Anzahl Zahlungen", std::to_string(reader.orderCount));
-    lines.Add("Summe über alle Währungen", FormatAmount(reader.amountTotal));
+    for (const auto& [currency, sum] : SumsByCurrency(reader))
+        lines.Add("Summe " + Cp1252ToUtf8(currency), FormatAmount(sum));
+    lines.Add(kDtazvTrailerSumLabel, FormatAmount(reader.amountTotal));
     lines.Print("  ");
 }
 
 std::string NotDtaMessage(const std::string& path)
 {
-    return path + "\nist keine gültige DTAUS oder DTAZV Datei!";
+    return path + "\nist keine gültige DTAUS- oder DTAZV-Datei!";
 }
 
 // Reads one file and shows it; on failure returns the message for stderr.

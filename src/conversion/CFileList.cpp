@@ -13,7 +13,7 @@
 
 namespace {
 
-const char kNotDta[] = "\nist keine gültige DTAUS oder DTAZV Datei!";
+const char kNotDta[] = "\nist keine gültige DTAUS- oder DTAZV-Datei!";
 
 std::string TrimRight(std::string text)
 {
@@ -229,7 +229,7 @@ bool CFileList::FilterDtaus(CDtausPhy& reader, int total, int& kept, IRunInterac
         return false;
     }
     if (kept + zeroCount != total)
-        interaction.Show("Nur die Kundenüberweisungen oder Kundenlastsschriften der DTAUS Datei können "
+        interaction.Show("Nur die Kundenüberweisungen oder Kundenlastschriften der DTAUS-Datei können "
                          "konvertiert werden!");
     return true;
 }
@@ -262,7 +262,7 @@ bool CFileList::FilterDtazv(CDtazv& reader, int total, int& kept, IRunInteractio
     if (kept == 0 && zeroCount > 0 && zeroCount == total)
         return false;
     if (kept == 0) {
-        interaction.Show("DTAZV Datei enthält keine konvertierbaren Überweisungen für den SEPA Raum!");
+        interaction.Show("DTAZV-Datei enthält keine konvertierbaren Überweisungen für den SEPA-Raum!");
         return false;
     }
     if (kept + zeroCount != total)

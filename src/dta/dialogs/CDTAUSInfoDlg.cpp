@@ -17,7 +17,7 @@
 CDTAUSInfoDlg::CDTAUSInfoDlg(const QString& path, const CDtausPhy& reader, QWidget* parent)
     : QDialog(parent), reader_(reader)
 {
-    setWindowTitle(QStringLiteral("Informationen zur DTAUS Datei"));
+    setWindowTitle(QStringLiteral("Informationen zur DTAUS-Datei"));
     file = NewValueLabel(path, this);
     logicalFile = new QComboBox(this);
     const int count = static_cast<int>(reader.logicalFiles.GetSize());

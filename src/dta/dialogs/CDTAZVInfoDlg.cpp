@@ -15,7 +15,7 @@
 
 CDTAZVInfoDlg::CDTAZVInfoDlg(const QString& path, const CDtazv& reader, QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Informationen zur DTAZV Datei"));
+    setWindowTitle(QStringLiteral("Informationen zur DTAZV-Datei"));
     const LocaleFormat& locale = UserLocaleFormat();
     auto date = [&](const DateTime& value) {
         return ToQt(FormatShortDate(value, locale.shortDatePattern, locale.dateSeparator));
@@ -37,7 +37,7 @@ CDTAZVInfoDlg::CDTAZVInfoDlg(const QString& path, const CDtazv& reader, QWidget*
     form->addRow(QStringLiteral("BLZ/Kundennummer"), bankCustomer);
     form->addRow(QStringLiteral("Bank"), bankName);
     form->addRow(QStringLiteral("Anzahl Zahlungen"), orderCount);
-    form->addRow(QStringLiteral("Summe über alle Währungen"), amountTotal);
+    form->addRow(QStringLiteral("Kontrollsumme Z-Satz (ganze Einheiten)"), amountTotal);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(NewDialogButtons(this));

@@ -27,9 +27,12 @@ protected:
         environment = {"XDG_CONFIG_HOME=" + dir.File("config"), "XDG_DATA_HOME=" + dir.File("data"),
                        "ORBELIN_COMMON_APPDATA=" + dir.File("common"), "TZ=Europe/Berlin"};
     }
+    // Each call stands for the first conversion of its input: --again lets the same content be
+    // written as often as the cases need (the question itself is tested in ConvertAgainCliTest).
     CliResult Convert(std::vector<std::string> arguments)
     {
         arguments.insert(arguments.begin(), "convert");
+        arguments.push_back("--again");
         return RunCli(arguments, "", environment);
     }
     std::string Input(const std::string& name, const std::string& content)

@@ -164,7 +164,9 @@ void CFileList::AddFiles(const std::vector<std::string>& paths, IRunInteraction&
             continue;
         if (result == ReadOutcome::Failed) {
             const std::string reason = entry.isDtazv ? std::string() : entry.Dtaus()->lastError;
-            interaction.Show(tellReaderReason && !reason.empty() ? path + "\n" + reason : path + kNotDta);
+            // A file that is a DTAUS file but whose content is wrong (control sums, a record) is
+            // told why in the window too: "no DTA file" would leave the sender guessing.
+            interaction.Show(!reason.empty() ? path + "\n" + reason : path + kNotDta);
             continue;
         }
         int total = entry.reader->GetOrderCount();

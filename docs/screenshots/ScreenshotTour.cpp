@@ -93,7 +93,7 @@ private:
 
         CProgressDlg progress(&window);
         progress.Create();
-        progress.SetCaption("Lese DTAUS Datei");
+        progress.SetCaption("Lese DTAUS-Datei");
         progress.SetStatus(FromQt(g_examples + "/lastschriften.dta"));
         progress.SetRange(1000);
         progress.SetPosition(420);

@@ -105,5 +105,5 @@ void CKestrumApp::OpenUpdatePage(const std::string& address, CKestrumDlg* window
 {
     std::string target = address.empty() ? DefaultUpdatePage() : address;
     if (!prompter_.OpenUrl(ToQt(target)))
-        prompter_.Message(window, "Ihr Internet Browser kann nicht gestartet werden!", Buttons::Ok);
+        prompter_.Message(window, "Ihr Internetbrowser kann nicht gestartet werden!", Buttons::Ok);
 }

@@ -98,7 +98,7 @@ void CKestrumDlg::BuildControls()
         return widget;
     };
 
-    label("Zu verarbeitende DTA Dateien:", 7, 7, 150, 12);
+    label("Zu verarbeitende DTA-Dateien:", 7, 7, 150, 12);
     ui_.fileList = new QTreeWidget(this);
     units.Place(ui_.fileList, 7, 24, 322, 99);
     ui_.fileList->setRootIsDecorated(false);
@@ -136,7 +136,7 @@ void CKestrumDlg::BuildControls()
     ui_.cor1 = box("COR1", 209, 166, 38, 10, FormatBox::Cor1);
     ui_.mandateLabel = label("Anzahl Lastschriftmandate:", 250, 166, 100, 10);
     ui_.mandateCount = number(342, 166);
-    ui_.firstLine = new QCheckBox("Mandatsabgleich zusätzlich anhand 1. VWZ Zeile", this);
+    ui_.firstLine = new QCheckBox("Mandatsabgleich zusätzlich anhand 1. VWZ-Zeile", this);
     units.Place(ui_.firstLine, 170, 179, 230, 11);
 
     label("SEPA Format", 7, 195, 50, 10);
@@ -168,7 +168,7 @@ void CKestrumDlg::BuildControls()
         if (showBicDialog)
             showBicDialog(*this);
         else
-            TellMissingDialog("BIC Erfassung");
+            TellMissingDialog("BIC-Erfassung");
     });
     ui_.iban = button("IBAN", 219, 259 + kRow, 69, 16, [this] {
         if (showIbanDialog)
@@ -318,7 +318,7 @@ void CKestrumDlg::ShowMarked()
     if (showFileInfo)
         showFileInfo(*this, files_.entries[static_cast<std::size_t>(index)]);
     else
-        TellMissingDialog("DTA Datei Informationen");
+        TellMissingDialog("DTA-Datei-Informationen");
 }
 
 void CKestrumDlg::ImportMandateFile()

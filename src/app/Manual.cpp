@@ -29,7 +29,7 @@ void OpenProgramManual(IPrompter& prompter, QWidget* parent)
     }
     if (!prompter.OpenDocument(path))
         prompter.Message(parent,
-                         "Zur Anzeige der Kurzanleitung ist ein PDF Reader nötig. Bitte prüfen Sie ob ein "
-                         "entsprechndes Programm installiert ist!",
+                         "Zur Anzeige der Kurzanleitung ist ein PDF-Reader nötig. Bitte prüfen Sie, ob ein "
+                         "entsprechendes Programm installiert ist!",
                          Buttons::Ok);
 }

@@ -26,6 +26,7 @@
 #include "cli/PainCheckReport.h"
 #include "conversion/AddressDataTable.h"
 #include "conversion/CFileList.h"
+#include "conversion/ConversionHistory.h"
 #include "conversion/CreditorIdEntry.h"
 #include "conversion/RunConversion.h"
 #include "conversion/RunSettings.h"
@@ -75,6 +76,7 @@ struct ConvertArguments {
     AxzOptions axz;       // the open points of the foreign-payment document
     std::string exportAddressData;
     std::string addressData;
+    bool again = false;   // content converted before is written again
 };
 
 // A mandate table larger than this is no table of a run a person edits (about 300,000 debits).
@@ -305,6 +307,15 @@ public:
             Warn(text.substr(0, text.rfind('\n')) + " Die Datei wird trotzdem erzeugt.");
             return Answer::Yes;
         }
+        if (IsConvertedBeforeQuestion(text)) {
+            const std::string converted = text.substr(0, text.rfind('\n'));
+            if (convertAgain) {
+                Warn(converted + " Die Dateien werden mit --again erneut erzeugt.");
+                return Answer::Yes;
+            }
+            Tell(converted + " Es wurde nichts geschrieben; erneut erzeugen mit --again.");
+            return Answer::No;
+        }
         Tell(text);
         return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
     }
@@ -346,6 +357,7 @@ public:
     std::string tableIn;          // --mandate-data
     std::string tableOut;         // --export-mandate-data
     bool replaceTable = false;    // --force
+    bool convertAgain = false;    // --again
     bool reachedMandateData = false;
     std::string addressIn;             // --address-data
     std::string addressOut;            // --export-address-data
@@ -863,6 +875,7 @@ int RunConvert(const ConvertArguments& arguments)
 
     CCliInteraction interaction(arguments.quiet, arguments.json);
     interaction.now = options.clock();
+    interaction.convertAgain = arguments.again;
     if (!deliveryNote.empty())
         interaction.Note(deliveryNote);
     if (std::string error = ReadMandateDataOptions(arguments, interaction); !error.empty())
@@ -941,9 +954,9 @@ const bool registered = CliCommands::Add([](CLI::App& app, int& exitCode) {
                         "Lastschriftart: CORE, B2B oder COR1 (COR1 kennt nur 2.7/2.8/2.9; mit 3.7 als CORE geschrieben)");
     command->add_option("--mandates", arguments->mandateFile, "Mandatsdatei für den Mandatsabgleich");
     command->add_flag("--match-first-line", arguments->matchFirstLine,
-                      "Mandatsabgleich zusätzlich anhand 1. VWZ Zeile");
+                      "Mandatsabgleich zusätzlich anhand der 1. VWZ-Zeile");
     command->add_flag("--no-match-first-line", arguments->noMatchFirstLine,
-                      "kein Mandatsabgleich anhand der 1. VWZ Zeile");
+                      "kein Mandatsabgleich anhand der 1. VWZ-Zeile");
     command->add_option("--creditor-id", arguments->creditorIds, "Gläubiger-ID eines Auftraggebers: \"NAME=ID\"");
     command->add_option("--export-mandate-data", arguments->exportMandateData,
                         "Mandatsdaten aller Lastschriften als Tabelle (CSV, ';') in diese Datei schreiben und ohne "
@@ -958,6 +971,8 @@ const bool registered = CliCommands::Add([](CLI::App& app, int& exitCode) {
     command->add_option("--now", arguments->now, "Uhrzeit des Laufs festlegen: JJJJ-MM-TTTHH:MM:SS");
     command->add_flag("--check", arguments->check,
                       "jede geschriebene Datei wie mit \"orbelin-cli check\" prüfen, bevor der Lauf Erfolg meldet");
+    command->add_flag("--again", arguments->again,
+                      "Inhalte, die schon einmal umgewandelt wurden, trotzdem erneut erzeugen");
     command->add_flag("--json", arguments->json, "Ergebnis als JSON auf stdout");
     command->add_flag("-q,--quiet", arguments->quiet, "keine Meldungen außer Fehlern");
     command->add_option("--export-address-data", arguments->exportAddressData,

@@ -14,6 +14,7 @@
 #include "dta/CDtausPhy.h"
 #include "conversion/CFileList.h"
 #include "dta/CDtazv.h"
+#include "dta/DtazvSums.h"
 #include "dta/DtaFileType.h"
 #include "dta/DtaInfo.h"
 #include "platform/TextEncoding.h"
@@ -129,6 +130,14 @@ void PrintDestinations(const CForeignFile& destinations)
     }
 }
 
+Json SumsByCurrencyJson(const CDtazv& reader)
+{
+    Json sums = Json::object();
+    for (const auto& [currency, sum] : SumsByCurrency(reader))
+        sums[Cp1252ToUtf8(currency)] = sum.ToXmlText();
+    return sums;
+}
+
 Json DtazvJson(const CDtazv& reader)
 {
     return {
@@ -141,6 +150,7 @@ Json DtazvJson(const CDtazv& reader)
         {"customerNumber", Cp1252ToUtf8(reader.customerNumber)},
         {"orderCount", reader.orderCount},
         {"amountTotal", reader.amountTotal.ToXmlText()},
+        {"sumsByCurrency", SumsByCurrencyJson(reader)},
     };
 }
 
@@ -152,7 +162,7 @@ void PrintDtazv(const CDtazv& reader)
 
 std::string NotDtaMessage(const std::string& path)
 {
-    return path + "\nist keine gültige DTAUS oder DTAZV Datei!";
+    return path + "\nist keine gültige DTAUS- oder DTAZV-Datei!";
 }
 
 // Reads one file and shows it; on failure returns the message for stderr.

@@ -13,7 +13,7 @@
 
 namespace {
 
-const char kNotDta[] = "\nist keine gültige DTAUS oder DTAZV Datei!";
+const char kNotDta[] = "\nist keine gültige DTAUS- oder DTAZV-Datei!";
 
 std::string TrimRight(std::string text)
 {
@@ -182,7 +182,9 @@ void CFileList::AddFiles(const std::vector<std::string>& paths, IRunInteraction&
             continue;
         if (result == ReadOutcome::Failed) {
             const std::string reason = entry.isDtazv ? std::string() : entry.Dtaus()->lastError;
-            interaction.Show(tellReaderReason && !reason.empty() ? path + "\n" + reason : path + kNotDta);
+            // A file that is a DTAUS file but whose content is wrong (control sums, a record) is
+            // told why in the window too: "no DTA file" would leave the sender guessing.
+            interaction.Show(!reason.empty() ? path + "\n" + reason : path + kNotDta);
             continue;
         }
         if (std::any_of(foreignFiles.begin(), foreignFiles.end(),
@@ -260,7 +262,7 @@ bool CFileList::FilterDtaus(CDtausPhy& reader, int total, int& kept, IRunInterac
         return false;
     }
     if (kept + zeroCount != total)
-        interaction.Show("Nur die Kundenüberweisungen oder Kundenlastsschriften der DTAUS Datei können "
+        interaction.Show("Nur die Kundenüberweisungen oder Kundenlastschriften der DTAUS-Datei können "
                          "konvertiert werden!");
     return true;
 }
@@ -307,7 +309,7 @@ bool CFileList::FilterDtazv(CDtazv& reader, int total, int& kept, IRunInteractio
     if (kept == 0 && zeroCount > 0 && zeroCount == total)
         return false;
     if (kept == 0) {
-        interaction.Show("DTAZV Datei enthält keine konvertierbaren Überweisungen für den SEPA Raum!");
+        interaction.Show("DTAZV-Datei enthält keine konvertierbaren Überweisungen für den SEPA-Raum!");
         return false;
     }
     if (kept + zeroCount != total)

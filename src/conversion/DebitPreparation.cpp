@@ -90,7 +90,7 @@ StepEnd CDebitPreparation::Prepare(CFileList& files)
     prepared_.debits.reserve(orders);
     debtorAccounts_.reserve(orders);
 
-    ctx_.progress.Open("Erzeuge SEPA Strukturen");
+    ctx_.progress.Open("Erzeuge SEPA-Strukturen");
     for (CFileEntry& entry : files.entries) {
         CDtausPhy* reader = entry.Dtaus();
         if (reader == nullptr)

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "conversion/CFileList.h"
+#include "conversion/ConversionHistory.h"
 #include "conversion/RemittanceText.h"
 #include "conversion/RunSteps.h"
 #include "conversion/SepaGrouping.h"
@@ -52,6 +53,9 @@ ConversionResult CConversionRun::Run()
 {
     if (!Checks())
         return result_;
+    const CRunHistory history(settings_.settingsFilePath, files_);
+    if (!history.AskToConvertAgain(interaction_, outputFolder_))
+        return result_;
     CRunProgress progress(interaction_, files_.orderTotal);
     CFailedAccountChecks failedChecks(result_.failedAccountChecks);
     CBankOverrides overrides = CBankOverrides::Read(settings_.settingsFilePath);
@@ -82,6 +86,7 @@ ConversionResult CConversionRun::Run()
         names = WriteFiles(grouping.Files(), progress);
     progress.Close();
     Report(grouping.Files(), names, built == StepEnd::Failed);
+    history.Remember(result_.filesWritten, runStart_);
     return result_;
 }
 
@@ -97,7 +102,7 @@ bool CConversionRun::Checks()
     if (outputFolder_.empty() || !DirectoryExists(outputFolder_)) {
         std::string chosen = settings_.browseForFolder ? settings_.browseForFolder() : std::string();
         if (chosen.empty()) {
-            interaction_.Show("Bitte geben Sie einen gültigen Pfad für die zu erzeugenden XML Dateien an!");
+            interaction_.Show("Bitte geben Sie einen gültigen Pfad für die zu erzeugenden XML-Dateien an!");
             return false;
         }
         outputFolder_ = chosen;
@@ -106,7 +111,7 @@ bool CConversionRun::Checks()
     runStart_ = settings_.clock();
     result_.toStore.deliveryForm = settings_.format.delivery;
     if (settings_.format.version == FormatVersion::None) {
-        interaction_.Show("Bitte wählen Sie als Format entweder Version 2.5/2.6, 2.7/2.8/2.9 oder 3.0 aus!");
+        interaction_.Show("Bitte wählen Sie als Format Version 2.5/2.6, 2.7/2.8/2.9, 3.x (3.0 bis 3.6) oder 3.7 ff. aus!");
         return false;
     }
     if (std::string refusal = settings_.format.RefusalMessage(); !refusal.empty()) {
@@ -126,7 +131,7 @@ bool CConversionRun::Checks()
 
 StepEnd CConversionRun::BuildCredits(RunContext& ctx, CSepaGrouping& grouping)
 {
-    ctx.progress.Open("Erzeuge SEPA Strukturen");
+    ctx.progress.Open("Erzeuge SEPA-Strukturen");
     for (CFileEntry& entry : files_.entries) {
         StepEnd end = StepEnd::Done;
         if (CDtazv* dtazv = entry.Dtazv())
@@ -221,7 +226,7 @@ void CConversionRun::GroupDebits(PreparedDebits& prepared, CSepaGrouping& groupi
 std::vector<std::string> CConversionRun::WriteFiles(const CApCDtaSepa& output, CRunProgress& progress)
 {
     std::vector<std::string> names;
-    progress.Open("Erzeuge SEPA Dateien");
+    progress.Open("Erzeuge SEPA-Dateien");
     PainWriteOptions write;
     write.interaction = &interaction_;
     write.hashWithoutCr = settings_.hashWithoutCr;
@@ -280,8 +285,8 @@ void CConversionRun::Report(const CApCDtaSepa& output, const std::vector<std::st
     }
     ClearUsedBy(mandates_);
     result_.end = ConversionResult::End::Written;
-    result_.report = list.empty() ? "Es konnten keine SEPA Dateien erzeugt werden!"
-                                  : "Folgende SEPA Dateien wurden erfolgreich erzeugt:\n" + list;
+    result_.report = list.empty() ? "Es konnten keine SEPA-Dateien erzeugt werden!"
+                                  : "Folgende SEPA-Dateien wurden erfolgreich erzeugt:\n" + list;
     result_.offerClearList = true;
 }
 
@@ -337,7 +342,7 @@ std::string ClearListQuestion(const ConversionResult& result)
 {
     // A list of files is set off by two blank lines, the note that none were written by one.
     const char* gap = result.filesWritten.empty() ? "\n\n" : "\n\n\n";
-    return result.report + gap + "Sollen die derzeit gewählten DTA Dateien entfernt werden?";
+    return result.report + gap + "Sollen die derzeit gewählten DTA-Dateien entfernt werden?";
 }
 
 bool OfferToClearList(const ConversionResult& result, CFileList& files, IRunInteraction& interaction)

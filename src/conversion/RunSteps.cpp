@@ -41,7 +41,7 @@ bool CRunProgress::Step(std::optional<std::size_t> fileCount)
     if (fileCount && *fileCount != shownFileCount_) {
         shownFileCount_ = *fileCount;
         char status[64];
-        std::snprintf(status, sizeof status, "Zu erzeugende SEPA Dateien: %u", static_cast<unsigned>(shownFileCount_));
+        std::snprintf(status, sizeof status, "Zu erzeugende SEPA-Dateien: %u", static_cast<unsigned>(shownFileCount_));
         window_->SetStatus(status);
     }
     window_->SetPosition(position_);

@@ -1,5 +1,7 @@
 #include "dta/CDtausLog.h"
 
+#include <algorithm>
+
 #include <limits>
 #include <memory>
 
@@ -38,7 +40,7 @@ CDtausLog::ReadResult CDtausLog::Read()
     bool firstRecord = true;
     for (;;) {
         if (!owner->ReadRecord())
-            throw CHvException("DTAUS Datei hat fehlerhaften Aufbau!");
+            throw CHvException("DTAUS-Datei hat fehlerhaften Aufbau!");
         owner->UpdateProgress();
         const std::string& record = owner->currentRecord;
         if (record[4] == 'E') {
@@ -70,7 +72,7 @@ void CDtausLog::ApplyFirstOrderCurrencyRule(std::string_view record)
 void CDtausLog::ParseARecord(std::string_view record)
 {
     if (record.size() != kBlockLength || record.substr(0, 5) != "0128A")
-        throw CHvException("DTAUS Datei hat fehlerhaften Aufbau! A-Satz");
+        throw CHvException("DTAUS-Datei hat fehlerhaften Aufbau! A-Satz");
     kind = Field(record, 6, 2);
     isBankFile = kind[1] == 'B';
     bankCode = StripLeadingZeros(Field(record, 8, 8));
@@ -145,7 +147,7 @@ void CDtausLog::ParseCRecord(CCrecord& order, std::string_view record, int numbe
 void CDtausLog::ParseERecord(std::string_view record)
 {
     if (record.size() != kBlockLength || record.substr(0, 5) != "0128E")
-        throw CHvException("DTAUS Datei hat fehlerhaften Aufbau! E-SATZ");
+        throw CHvException("DTAUS-Datei hat fehlerhaften Aufbau! E-SATZ");
     controlCount = LeadingNumber(Field(record, 11, 7));
     controlAccountTotal = StripLeadingZeros(Field(record, 31, 17));
     controlBankCodeTotal = StripLeadingZeros(Field(record, 48, 17));
@@ -156,13 +158,38 @@ void CDtausLog::ParseERecord(std::string_view record)
         cents = LeadingNumber(dmTotal);
     } else {
         if (!euroWithoutCurrencyCode && LeadingNumber(dmTotal) != 0)
-            throw CHvException("Kontrollsummen ist nicht 0!");
+            throw CHvException("DM-Kontrollsumme im E-Satz ist nicht 0!");
         cents = LeadingNumber(euroTotal);
     }
     controlAmount = Amount::FromCents(cents);
     accountTotal.erase(0, accountTotal.find_first_not_of('0'));
     bankCodeTotal.erase(0, bankCodeTotal.find_first_not_of('0'));
-    if (controlCount != orderCount || controlAccountTotal != accountTotal ||
-        controlBankCodeTotal != bankCodeTotal || controlAmount.Units() != amountTotal.Units())
-        throw CHvException("Kontrollsummen sind fehlerhaft!");
+    // Each sum that disagrees is named with both figures, so the sender can find the fault.
+    std::string wrong;
+    // The E-record's fields are shown as written, anything but a printable ASCII character as '?'.
+    auto shown = [](std::string text) {
+        for (char& c : text)
+            if (c < ' ' || c > '~')
+                c = '?';
+        return text.empty() ? std::string("0") : text;
+    };
+    auto disagree = [&](const char* what, const std::string& trailer, const std::string& fromOrders) {
+        wrong += std::string(wrong.empty() ? "" : ", ") + what + " laut E-Satz " + shown(trailer) + ", laut C-Sätzen " +
+                 shown(fromOrders);
+    };
+    auto germanAmount = [](const Amount& amount) {
+        std::string text = amount.ToXmlText();
+        std::replace(text.begin(), text.end(), '.', ',');
+        return text;
+    };
+    if (controlCount != orderCount)
+        disagree("Anzahl der Aufträge", std::to_string(controlCount), std::to_string(orderCount));
+    if (controlAccountTotal != accountTotal)
+        disagree("Summe der Kontonummern", controlAccountTotal, accountTotal);
+    if (controlBankCodeTotal != bankCodeTotal)
+        disagree("Summe der Bankleitzahlen", controlBankCodeTotal, bankCodeTotal);
+    if (controlAmount.Units() != amountTotal.Units())
+        disagree("Summe der Beträge", germanAmount(controlAmount), germanAmount(amountTotal));
+    if (!wrong.empty())
+        throw CHvException("Kontrollsummen sind fehlerhaft: " + wrong + "!");
 }

@@ -10,7 +10,7 @@
 
 ReadOutcome CDtausPhy::ReadFile(const std::string& path, IRunInteraction* parent)
 {
-    return RunReadFile(*this, dtausFile, path, parent, "Lese DTAUS Datei");
+    return RunReadFile(*this, dtausFile, path, parent, "Lese DTAUS-Datei");
 }
 
 int CDtausPhy::GetOrderCount()
@@ -30,9 +30,9 @@ void CDtausPhy::UpdateProgress()
 void CDtausPhy::CheckLastBlock(std::size_t got)
 {
     if (got < kBlockLength)
-        throw CHvException("DTAUS Dateilänge fehlerhaft!");
+        throw CHvException("DTAUS-Dateilänge fehlerhaft!");
     if (std::memchr(currentRecord.data() + currentRecord.size() - kBlockLength, 0, kBlockLength))
-        throw CHvException("DTAUS Datei hat fehlerhafen Aufbau!");
+        throw CHvException("DTAUS-Datei hat fehlerhaften Aufbau!");
 }
 
 bool CDtausPhy::ReadRecord()
@@ -64,7 +64,7 @@ ReadOutcome CDtausPhy::Read(CFile* dtaFile, IProgress* progress)
     try {
         file->SeekToBegin();
         if (!ReadRecord())
-            throw CHvException("DTAUS Datei hat fehlerhaften Aufbau!");
+            throw CHvException("DTAUS-Datei hat fehlerhaften Aufbau!");
         logicalFileCount = 0;
         orderCount = 0;
         logicalFiles.RemoveAll();

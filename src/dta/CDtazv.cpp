@@ -12,7 +12,7 @@
 
 namespace {
 
-const char* const kStructureError = "DTAZV Dateiaufbau fehlerhaft!";
+const char* const kStructureError = "DTAZV-Dateiaufbau fehlerhaft!";
 
 char RecordType(const std::string& record)
 {
@@ -43,7 +43,7 @@ std::optional<std::int64_t> ThousandthsValue(std::string_view field)
 
 ReadOutcome CDtazv::ReadFile(const std::string& path, IRunInteraction* parent)
 {
-    return RunReadFile(*this, dtazvFile, path, parent, "Lese DTAZV Datei");
+    return RunReadFile(*this, dtazvFile, path, parent, "Lese DTAZV-Datei");
 }
 
 int CDtazv::GetOrderCount()
@@ -67,7 +67,7 @@ bool CDtazv::ReadRecord()
             return false;
         if (got < kBlockLength ||
             std::memchr(currentRecord.data() + currentRecord.size() - kBlockLength, 0, kBlockLength))
-            throw CHvException("DTAZV Dateiaufbau/-länge fehlerhaft!");
+            throw CHvException("DTAZV-Dateiaufbau/-länge fehlerhaft!");
         if (block == 0)
             blocks = (LeadingNumber(std::string_view(currentRecord).substr(0, 4)) + 127) / 128;
     }
@@ -178,5 +178,5 @@ void CDtazv::CheckZRecord(std::string_view record)
     std::int64_t controlAmount = LeadingNumber(Field(record, 6, 15));
     std::int64_t controlCount = LeadingNumber(Field(record, 21, 15));
     if (controlAmount != amountTotal.WholeUnits() || controlCount != orderCount)
-        throw CHvException("DTAZV Kotrollsummen fehlerhaft!");
+        throw CHvException("DTAZV-Kontrollsummen fehlerhaft!");
 }

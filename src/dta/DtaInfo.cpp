@@ -4,6 +4,7 @@
 
 #include "dta/CDtausLog.h"
 #include "dta/CDtazv.h"
+#include "dta/DtazvSums.h"
 #include "dta/FormatAmount.h"
 #include "platform/TextEncoding.h"
 
@@ -36,8 +37,7 @@ const std::vector<std::string>& DtausInfoLabels()
 const std::vector<std::string>& DtazvInfoLabels()
 {
     static const std::vector<std::string> labels = {
-        "Erstellungsdatum", "Ausführungsdatum", "Auftraggeber", "BLZ/Kundennummer", "Bank", "Anzahl Zahlungen",
-        "Summe über alle Währungen"};
+        "Erstellungsdatum", "Ausführungsdatum", "Auftraggeber", "BLZ/Kundennummer", "Bank", "Anzahl Zahlungen"};
     return labels;
 }
 
@@ -59,14 +59,17 @@ std::vector<DtaInfoRow> DtausInfoRows(const CDtausLog& file, const BankNameLooku
 
 std::vector<DtaInfoRow> DtazvInfoRows(const CDtazv& file, const BankNameLookup& bankName, const DateText& date)
 {
-    return Rows(DtazvInfoLabels(), {
+    std::vector<DtaInfoRow> rows = Rows(DtazvInfoLabels(), {
         date(file.creationDate),
         date(file.executionDate),
         Cp1252ToUtf8(file.senderName),
         Cp1252ToUtf8(file.bankCode) + "  " + Cp1252ToUtf8(file.customerNumber),
         BankNameOrUnknown(bankName, file.bankCode),
         std::to_string(file.orderCount),
-        FormatAmount(file.amountTotal),
     });
+    for (const auto& [currency, sum] : SumsByCurrency(file))
+        rows.push_back({"Summe " + Cp1252ToUtf8(currency), FormatAmount(sum)});
+    rows.push_back({kDtazvTrailerSumLabel, FormatAmount(file.amountTotal)});
+    return rows;
 }
 

@@ -21,7 +21,7 @@ using BankNameLookup = std::function<std::string(const std::string& bankCode)>;
 using DateText = std::function<std::string(const DateTime& date)>;
 
 // The labels of the rows below, in their order (for a window that lays them out before it has
-// values).
+// values); for DTAZV the fixed rows in front of the sums.
 const std::vector<std::string>& DtausInfoLabels();
 const std::vector<std::string>& DtazvInfoLabels();
 
@@ -29,5 +29,5 @@ const std::vector<std::string>& DtazvInfoLabels();
 // Transaktionen, Summe der Beträge, Summe Kontonummern, Summe Bankleitzahlen.
 std::vector<DtaInfoRow> DtausInfoRows(const CDtausLog& file, const BankNameLookup& bankName);
 // A DTAZV file: Erstellungsdatum, Ausführungsdatum, Auftraggeber, BLZ/Kundennummer, Bank, Anzahl
-// Zahlungen, Summe über alle Währungen.
+// Zahlungen, then the sum of the payments per currency and last the Z-record's control figure.
 std::vector<DtaInfoRow> DtazvInfoRows(const CDtazv& file, const BankNameLookup& bankName, const DateText& date);

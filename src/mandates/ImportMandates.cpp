@@ -1,9 +1,11 @@
 #include "mandates/ImportMandates.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "platform/CFile.h"
@@ -212,6 +214,39 @@ bool SplitRecord(const ImportFormat& format, long long totalLength, std::string_
     return true;
 }
 
+// A header line names the fields instead of holding a mandate: at least half of its values are
+// field names of the layout (case ignored; "Gläubiger" also in UTF-8 or spelled "ae").
+bool IsHeaderLine(const ImportFormat& format, std::string_view line)
+{
+    if (!format.isCsv || format.fields.empty())
+        return false;
+    auto lower = [](std::string text) {
+        for (char& c : text)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (const char* spelled : {"\xC3\xA4", "\xE4", "ae"})
+            for (std::size_t at; (at = text.find(spelled)) != std::string::npos;)
+                text.replace(at, std::char_traits<char>::length(spelled), "a");
+        return text;
+    };
+    std::size_t named = 0, start = 0;
+    for (;;) {
+        const std::size_t semicolon = line.find(';', start);
+        std::string value(line.substr(start, semicolon == std::string_view::npos ? std::string_view::npos
+                                                                                 : semicolon - start));
+        if (value.size() > 1 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
+        for (const FieldInfo& field : format.fields)
+            if (!value.empty() && lower(value) == lower(field.name)) {
+                ++named;
+                break;
+            }
+        if (semicolon == std::string_view::npos)
+            break;
+        start = semicolon + 1;
+    }
+    return named * 2 >= format.fields.size();
+}
+
 }  // namespace
 
 int ReadImportFormat(ImportFormat& format, const std::string& formatIniPath)
@@ -278,6 +313,7 @@ int ImportMandateFile(MandateList& mandates, const std::string& path, std::strin
         mandates.reserve(mandates.size() + CountLines(in) + 1);
         in.SeekToBegin();
         CLineReader lines(in);
+        int lineNumber = 0;
         for (;;) {
             LineResult got = lines.Next(line);
             if (got == LineResult::End)
@@ -289,8 +325,12 @@ int ImportMandateFile(MandateList& mandates, const std::string& path, std::strin
             }
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
+            ++lineNumber;
+            if (lineNumber == 1 && IsHeaderLine(format, line))
+                continue;
             if (!SplitRecord(format, totalLength, line, values)) {
-                message = "Die Eingangsdatei hat einen fehlerhaften Aufbau!";
+                message = "Die Eingangsdatei hat einen fehlerhaften Aufbau!\nZeile " + std::to_string(lineNumber) +
+                          " passt nicht zu den Feldern der Mandatsdatei.";
                 return 0;
             }
             auto valueOf = [&](int kind) -> std::string_view {

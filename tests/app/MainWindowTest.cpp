@@ -161,18 +161,18 @@ void MainWindowTest::addFileRules_data()
     auto bytes = [](const std::string& text) { return QByteArray(text.data(), static_cast<qsizetype>(text.size())); };
     QTest::newRow("GK and LK: the GK part enters")
         << "mixed.dta" << bytes(BuildDtausFile({Logical("GK", 2), Logical("LK", 3)})) << 1 << "DTAUS (GK)" << "2"
-        << "Nur die Kundenüberweisungen oder Kundenlastsschriften der DTAUS Datei können konvertiert werden!"
+        << "Nur die Kundenüberweisungen oder Kundenlastschriften der DTAUS-Datei können konvertiert werden!"
         << "Anzahl Überweisungen:";
     QTest::newRow("bank file only")
         << "bank.dta" << bytes(BuildDtausFile({Logical("GB", 2)})) << 0 << "" << "0"
         << "Bankendateien können nicht konvertiert werden!" << "Anzahl Überweisungen:";
     QTest::newRow("bank file then LK: the LK part enters")
         << "bank-lk.dta" << bytes(BuildDtausFile({Logical("GB", 1), Logical("LK", 2)})) << 1 << "DTAUS (LK)" << "2"
-        << "Nur die Kundenüberweisungen oder Kundenlastsschriften der DTAUS Datei können konvertiert werden!"
+        << "Nur die Kundenüberweisungen oder Kundenlastschriften der DTAUS-Datei können konvertiert werden!"
         << "Anzahl Lastschriften:";
     QTest::newRow("256 bytes: A- and E-record only")
         << "short.dta" << bytes(BuildDtausFile({Logical("GK", 0)})) << 0 << "" << "0"
-        << "short.dta\nist keine gültige DTAUS oder DTAZV Datei!" << "Anzahl Überweisungen:";
+        << "short.dta\nist keine gültige DTAUS- oder DTAZV-Datei!" << "Anzahl Überweisungen:";
     QTest::newRow("direct debits")
         << "lk.dta" << bytes(BuildDtausFile({Logical("LK", 4)})) << 1 << "DTAUS (LK)" << "4" << "" << "Anzahl Lastschriften:";
 }
@@ -226,7 +226,7 @@ void MainWindowTest::cancelOnFirstOfThreeSkipsTheRest()
     prompter.answers.push_back(Answer::Cancel);
     window.AddFiles();
     QCOMPARE(prompter.messages.size(), std::size_t{1});
-    QCOMPARE(prompter.messages[0].text, junk + "\nist keine gültige DTAUS oder DTAZV Datei!");
+    QCOMPARE(prompter.messages[0].text, junk + "\nist keine gültige DTAUS- oder DTAZV-Datei!");
     QCOMPARE(prompter.messages[0].buttons, Buttons::OkCancel);
     QCOMPARE(window.Ui().fileList->topLevelItemCount(), 0);
 
@@ -323,7 +323,7 @@ void MainWindowTest::noVersionTickedRefusesTheRun()
     QTest::mouseClick(window.Ui().convert, Qt::LeftButton);
     QVERIFY(!prompter.messages.empty());
     QCOMPARE(prompter.messages.back().text,
-             QString("Bitte wählen Sie als Format entweder Version 2.5/2.6, 2.7/2.8/2.9 oder 3.0 aus!"));
+             QString("Bitte wählen Sie als Format Version 2.5/2.6, 2.7/2.8/2.9, 3.x (3.0 bis 3.6) oder 3.7 ff. aus!"));
     QVERIFY(window.LastRun().filesWritten.empty());
     QCOMPARE(window.Ui().fileList->topLevelItemCount(), 1);
 }

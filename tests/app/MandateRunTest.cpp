@@ -154,7 +154,7 @@ void MandateRunTest::debitsCompletedThroughTheDialogs()
     });
     QTest::mouseClick(window.Ui().convert, Qt::LeftButton);
 
-    QCOMPARE(prompter.dialogsRun, QStringList({"SEPA Gläubiger Identifikation", "SEPA Mandatsdaten",
+    QCOMPARE(prompter.dialogsRun, QStringList({"SEPA-Gläubiger-Identifikationsnummer", "SEPA Mandatsdaten",
                                                "SEPA Information", "Mandatsänderung", "Mandatsdatenänderung"}));
     QVERIFY(std::any_of(prompter.messages.begin(), prompter.messages.end(), [](const auto& shown) {
         return shown.text == "Bitte erfassen Sie zu allen Lastschriften die nötigen Mandatsdaten!";
@@ -236,7 +236,7 @@ void MandateRunTest::bicAskedDuringTheRun()
             return ask.result();
         });
         QTest::mouseClick(window.Ui().convert, Qt::LeftButton);
-        QCOMPARE(prompter.dialogsRun.value(0), QString("BIC Erfassung"));
+        QCOMPARE(prompter.dialogsRun.value(0), QString("BIC-Erfassung"));
         QVERIFY(!prompter.messages.empty());
         QCOMPARE(prompter.messages.front().text,
                  QString("Zu dieser Bankleitzahl ist keine BIC hinterlegt. Bitte erfassen Sie eine BIC!"));

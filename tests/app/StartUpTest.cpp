@@ -184,8 +184,8 @@ void StartUpTest::manualMissing()
     QCOMPARE(noViewer.documentsOpened, QStringList{manual});
     QCOMPARE(noViewer.messages.size(), std::size_t{1});
     QCOMPARE(noViewer.messages[0].text,
-             QString("Zur Anzeige der Kurzanleitung ist ein PDF Reader nötig. Bitte prüfen Sie ob ein "
-                     "entsprechndes Programm installiert ist!"));
+             QString("Zur Anzeige der Kurzanleitung ist ein PDF-Reader nötig. Bitte prüfen Sie, ob ein "
+                     "entsprechendes Programm installiert ist!"));
 }
 
 void StartUpTest::versionText_data()

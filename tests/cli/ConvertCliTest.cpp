@@ -28,9 +28,12 @@ protected:
         environment = {"XDG_CONFIG_HOME=" + dir.File("config"), "XDG_DATA_HOME=" + dir.File("data"),
                        "ORBELIN_COMMON_APPDATA=" + dir.File("common"), "TZ=Europe/Berlin"};
     }
+    // Each call stands for the first conversion of its input: --again lets the same content be
+    // written as often as the cases need (the question itself is tested in ConvertAgainCliTest).
     CliResult Convert(std::vector<std::string> arguments)
     {
         arguments.insert(arguments.begin(), "convert");
+        arguments.push_back("--again");
         return RunCli(arguments, "", environment);
     }
     std::string Input(const std::string& name, const std::string& content)
@@ -114,7 +117,7 @@ TEST_F(ConvertCli, PinnedClockGivesTheSameBytes)
                                     "--now", "2025-04-17T10:00:00"});
         ASSERT_EQ(result.exitCode, 0) << result.err;
         EXPECT_EQ(result.out, dir.File(folder) + "/DTA00001.xml\n");
-        EXPECT_NE(result.err.find("Folgende SEPA Dateien wurden erfolgreich erzeugt:"), std::string::npos);
+        EXPECT_NE(result.err.find("Folgende SEPA-Dateien wurden erfolgreich erzeugt:"), std::string::npos);
         EXPECT_EQ(result.err.find("Sollen die"), std::string::npos);
         texts.push_back(ReadFileText(dir.File(folder) + "/DTA00001.xml"));
     }
@@ -207,7 +210,7 @@ TEST_F(ConvertCli, FailuresWriteNothing)
 
     CliResult notDta = Convert({Input("text.txt", std::string(300, 'x')), "-o", dir.File("out")});
     EXPECT_EQ(notDta.exitCode, 1);
-    EXPECT_NE(notDta.err.find("ist keine gültige DTAUS oder DTAZV Datei!"), std::string::npos);
+    EXPECT_NE(notDta.err.find("ist keine gültige DTAUS- oder DTAZV-Datei!"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_empty(dir.File("out")));
 }
 
@@ -311,7 +314,7 @@ TEST_F(ConvertCli, ExitCodeZeroOnlyWhenEverythingWasWritten)
     };
     const Case kCases[] = {
         {"all written", {good}, 0, 1, {}, 0, ""},
-        {"one input refused", {good, text}, 1, 1, {text}, 0, "ist keine gültige DTAUS oder DTAZV Datei!"},
+        {"one input refused", {good, text}, 1, 1, {text}, 0, "ist keine gültige DTAUS- oder DTAZV-Datei!"},
         {"the same file three times", {good, good, dir.Path().string() + "/./good.dta"}, 1, 1,
          {good, dir.Path().string() + "/./good.dta"}, 0, "ist bereits in der Liste"},
         {"part of a file not convertible", {mixed}, 1, 1, {}, 3, "Nur die Kundenüberweisungen"},
@@ -619,7 +622,7 @@ TEST_F(ConvertCli, WarningsAndReasons)
     damaged.resize(damaged.size() - 100);
     CliResult refused = Convert({Input("damaged.dta", damaged), "-o", dir.File("out")});
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_NE(refused.err.find(dir.File("damaged.dta") + "\nDTAUS Dateilänge fehlerhaft!"), std::string::npos)
+    EXPECT_NE(refused.err.find(dir.File("damaged.dta") + "\nDTAUS-Dateilänge fehlerhaft!"), std::string::npos)
         << refused.err;
 }
 

@@ -74,11 +74,14 @@ TEST(InfoCommand, ShowsDtazvHeaderCountAndWholeUnitTotal)
     InfoFiles files;
     CliResult result = RunCli({"info", files.dtazv});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_TRUE(Contains(result.out, "Erstellungsdatum:          01.02.2024\n"));
-    EXPECT_TRUE(Contains(result.out, "Ausführungsdatum:          05.02.2024\n"));
-    EXPECT_TRUE(Contains(result.out, "BLZ/Kundennummer:          37040044  532013000\n"));
-    EXPECT_TRUE(Contains(result.out, "Anzahl Zahlungen:          2\n"));
-    EXPECT_TRUE(Contains(result.out, "Summe über alle Währungen: 30,00\n"));
+    EXPECT_TRUE(Contains(result.out, "Erstellungsdatum:                       01.02.2024\n"));
+    EXPECT_TRUE(Contains(result.out, "Ausführungsdatum:                       05.02.2024\n"));
+    EXPECT_TRUE(Contains(result.out, "BLZ/Kundennummer:                       37040044  532013000\n"));
+    EXPECT_TRUE(Contains(result.out, "Anzahl Zahlungen:                       2\n"));
+    // The payments add up to 31,20; the Z-record carries their whole units only, and says so.
+    EXPECT_TRUE(Contains(result.out, "Summe EUR:                              31,20\n")) << result.out;
+    EXPECT_TRUE(Contains(result.out, "Kontrollsumme Z-Satz (ganze Einheiten): 30,00\n"));
+    EXPECT_FALSE(Contains(result.out, "Summe über alle Währungen"));
 }
 
 TEST(InfoCommand, JsonDocumentForScripts)
@@ -103,6 +106,7 @@ TEST(InfoCommand, JsonDocumentForScripts)
     EXPECT_EQ(dtazv["type"], "DTAZV");
     EXPECT_EQ(dtazv["orderCount"], 2);
     EXPECT_EQ(dtazv["amountTotal"], "30.00");
+    EXPECT_EQ(dtazv["sumsByCurrency"], nlohmann::json({{"EUR", "31.20"}}));
     EXPECT_EQ(dtazv["creationDate"], "2024-02-01");
 }
 
@@ -112,13 +116,13 @@ TEST(InfoCommand, RejectedFilesGiveTheReadersMessage)
     dir.Write("text.txt", std::string(400, 'x'));
     struct Case { std::string file; std::string message; };
     const Case kCases[] = {
-        {"text.txt", "ist keine gültige DTAUS oder DTAZV Datei!"},
-        {"dtaus-wrong-count", "Kontrollsummen sind fehlerhaft!"},
+        {"text.txt", "ist keine gültige DTAUS- oder DTAZV-Datei!"},
+        {"dtaus-wrong-count", "Kontrollsummen sind fehlerhaft: Anzahl der Aufträge laut E-Satz "},
         {"dtaus-amount-blanks", "Betragsangaben fehlerhaft (2)!"},
-        {"dtaus-crlf-after-e", "DTAUS Dateilänge fehlerhaft!"},
-        {"dtazv-wrong-amount-total", "DTAZV Kotrollsummen fehlerhaft!"},
-        {"dtazv-no-z-record", "DTAZV Dateiaufbau fehlerhaft!"},
-        {"dtazv-bytes-after-z", "ist keine gültige DTAUS oder DTAZV Datei!"},
+        {"dtaus-crlf-after-e", "DTAUS-Dateilänge fehlerhaft!"},
+        {"dtazv-wrong-amount-total", "DTAZV-Kontrollsummen fehlerhaft!"},
+        {"dtazv-no-z-record", "DTAZV-Dateiaufbau fehlerhaft!"},
+        {"dtazv-bytes-after-z", "ist keine gültige DTAUS- oder DTAZV-Datei!"},
         {"missing.dta", "Datei konnte nicht geöffnet werden"},
     };
     for (const auto& c : kCases) {
@@ -138,9 +142,9 @@ TEST(InfoCommand, GoodFilesAreShownBesideABadOne)
     files.dir.Write("bad.dta", FindBrokenDtaVariant("dtaus-wrong-count")->build());
     CliResult result = RunCli({"info", "--json", files.dtaus, files.dir.File("bad.dta")});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_TRUE(Contains(result.err, "Kontrollsummen sind fehlerhaft!"));
+    EXPECT_TRUE(Contains(result.err, "Kontrollsummen sind fehlerhaft: Anzahl der Aufträge laut E-Satz "));
     auto document = nlohmann::json::parse(result.out);
     ASSERT_EQ(document["files"].size(), 2u);
     EXPECT_EQ(document["files"][0]["type"], "DTAUS");
-    EXPECT_TRUE(Contains(document["files"][1]["error"].get<std::string>(), "Kontrollsummen sind fehlerhaft!"));
+    EXPECT_TRUE(Contains(document["files"][1]["error"].get<std::string>(), "Kontrollsummen sind fehlerhaft: Anzahl der Aufträge laut E-Satz "));
 }

@@ -1,5 +1,6 @@
 #include "ConversionTestSupport.h"
 
+#include "conversion/ConversionHistory.h"
 #include "conversion/RunSettings.h"
 #include "settings/SettingsToStore.h"
 #include "settings/AppProfile.h"
@@ -54,6 +55,11 @@ ConversionResult ConversionFixture::Run(const ConversionSettings& options, Scrip
     StoreSettings(result.toStore, options.settingsFilePath);
     listCleared = OfferToClearList(result, converted, interaction);
     return result;
+}
+
+void ConversionFixture::ForgetConversions() const
+{
+    std::filesystem::remove(ConversionHistoryPath(settingsFile));
 }
 
 std::vector<std::string> ConversionFixture::WrittenDocuments(const ConversionResult& result)

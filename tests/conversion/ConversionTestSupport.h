@@ -27,6 +27,9 @@ protected:
                          MandateList* mandates = nullptr, CFileList* files = nullptr);
     ConversionSettings Options(DeliveryForm delivery = DeliveryForm::Standard,
                               FormatVersion version = FormatVersion::Version37) const;
+    // Removes what earlier runs remembered converting, for tests whose runs stand each for the
+    // first conversion of their input.
+    void ForgetConversions() const;
     // Every file written, each checked against its schema.
     std::vector<std::string> WrittenDocuments(const ConversionResult& result);
 

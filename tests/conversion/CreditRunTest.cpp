@@ -68,6 +68,7 @@ TEST_F(CreditRun, GroupingByDeliveryForm)
             options.outputFolder = out.Path().string();
             ScriptedInteraction interaction;
             list.Clear();
+            ForgetConversions();
             ConversionResult result = Convert({BuildDtausFile(c.logicalFiles)}, options, interaction);
             ASSERT_EQ(result.end, ConversionResult::End::Written);
             std::vector<std::string> documents = WrittenDocuments(result);
@@ -157,9 +158,9 @@ TEST_F(CreditRun, ForeignPaymentsAndNextFreeNames)
     std::vector<std::string> documents = WrittenDocuments(result);
     EXPECT_NE(documents[0].find("<Ustrd>A  C</Ustrd>"), std::string::npos);
     ASSERT_EQ(interaction.asked.size(), 1u);
-    EXPECT_EQ(interaction.asked[0], "Folgende SEPA Dateien wurden erfolgreich erzeugt:\n " + taken.File("DTA00002.xml") +
+    EXPECT_EQ(interaction.asked[0], "Folgende SEPA-Dateien wurden erfolgreich erzeugt:\n " + taken.File("DTA00002.xml") +
                                         "\n " + taken.File("DTA00004.xml") +
-                                        "\n\n\nSollen die derzeit gewählten DTA Dateien entfernt werden?");
+                                        "\n\n\nSollen die derzeit gewählten DTA-Dateien entfernt werden?");
     EXPECT_FALSE(listCleared);
     EXPECT_EQ(list.entries.size(), 2u);
 }
@@ -193,9 +194,9 @@ TEST_F(CreditRun, ProgressAboveOneHundredOrders)
         ASSERT_EQ(result.transactionsWritten, orders);
         EXPECT_EQ(progress.created, orders > 100);
         if (orders > 100) {
-            EXPECT_EQ(progress.caption, "Erzeuge SEPA Dateien");
+            EXPECT_EQ(progress.caption, "Erzeuge SEPA-Dateien");
             EXPECT_EQ(progress.upper, 101);
-            EXPECT_EQ(progress.statuses.front(), "Zu erzeugende SEPA Dateien: 1");
+            EXPECT_EQ(progress.statuses.front(), "Zu erzeugende SEPA-Dateien: 1");
             EXPECT_EQ(progress.statuses.back(), result.filesWritten[0]);
             EXPECT_TRUE(progress.destroyed);
         }
@@ -217,7 +218,7 @@ TEST_F(CreditRun, BicDialogEndsTheBuildingProgress)
     auto restart = std::find(progress.positions.begin() + 1, progress.positions.end(), 0);
     ASSERT_NE(restart, progress.positions.end());
     EXPECT_EQ(*(restart - 1), 10);
-    EXPECT_EQ(progress.caption, "Erzeuge SEPA Dateien");
+    EXPECT_EQ(progress.caption, "Erzeuge SEPA-Dateien");
 }
 
 TEST_F(CreditRun, CancelWhileBuildingWritesNothing)
@@ -243,7 +244,7 @@ class CancelWhileWriting : public RecordingProgress {
 public:
     bool CheckCancel() override
     {
-        return caption == "Erzeuge SEPA Dateien" && !positions.empty() && positions.back() > 120 && !pressed &&
+        return caption == "Erzeuge SEPA-Dateien" && !positions.empty() && positions.back() > 120 && !pressed &&
                (pressed = true);
     }
     bool pressed = false;
@@ -264,7 +265,7 @@ TEST_F(CreditRun, CancelWhileWritingKeepsTheFilesWrittenBefore)
     EXPECT_EQ(result.filesWritten, std::vector<std::string>{outputFolder + "/DTA00001.xml"});
     WrittenDocuments(result);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(outputFolder), std::filesystem::directory_iterator()), 1);
-    EXPECT_EQ(interaction.asked[1].rfind("Folgende SEPA Dateien wurden erfolgreich erzeugt:\n " + outputFolder + "/DTA00001.xml\n\n\n", 0), 0u);
+    EXPECT_EQ(interaction.asked[1].rfind("Folgende SEPA-Dateien wurden erfolgreich erzeugt:\n " + outputFolder + "/DTA00001.xml\n\n\n", 0), 0u);
 }
 
 TEST_F(CreditRun, UndeterminableBicWritesNothing)
@@ -306,8 +307,8 @@ TEST_F(CreditRun, ChecksBeforeBuilding)
     EXPECT_EQ(formRefused.toStore.deliveryForm, DeliveryForm::Container);
     EXPECT_EQ(interaction.shown,
               (std::vector<std::string>{"Bitte fügen Sie zunächst Dateien hinzu!",
-                                        "Bitte geben Sie einen gültigen Pfad für die zu erzeugenden XML Dateien an!",
-                                        "Bitte wählen Sie als Format entweder Version 2.5/2.6, 2.7/2.8/2.9 oder 3.0 aus!",
+                                        "Bitte geben Sie einen gültigen Pfad für die zu erzeugenden XML-Dateien an!",
+                                        "Bitte wählen Sie als Format Version 2.5/2.6, 2.7/2.8/2.9, 3.x (3.0 bis 3.6) oder 3.7 ff. aus!",
                                         "Die Lieferform Container ist mit der Version 3.7 ff. nicht möglich: für "
                                         "pain.001.001.09/pain.008.001.08 ist keine Container-Version festgelegt."}));
     EXPECT_EQ(StoredDeliveryForm(), DeliveryForm::Container);   // stored before the version was checked
@@ -340,6 +341,7 @@ TEST_F(CreditRun, RetiredVersionAskedOncePerRun)
         ScriptedInteraction interaction;
         interaction.answers = c.answers;
         list.Clear();
+        ForgetConversions();
         ConversionResult result = Convert({input}, options, interaction);
         const std::string question = RetiredVersionQuestion(c.version, Direction::CreditTransfer);
         EXPECT_EQ(std::count(interaction.asked.begin(), interaction.asked.end(), question), c.asked ? 1 : 0);

@@ -135,6 +135,7 @@ TEST_F(DebitRun, EarliestCollectionDates)
         if (IsRetired(c.version, now))
             interaction.answers = {Answer::Yes};   // written all the same
         list.Clear();
+        ForgetConversions();
         ConversionResult result = Convert({BuildDtausFile({spec})}, options, interaction, &mandates);
         EXPECT_EQ(interaction.seen.firstDate, c.first);
         const bool noted = std::find(interaction.shown.begin(), interaction.shown.end(), Cor1AsCoreNote(c.version)) !=

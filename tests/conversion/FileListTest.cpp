@@ -49,7 +49,7 @@ TEST(FileList, KeepsOneDirectionAndCounts)
     EXPECT_EQ(added.list.accountCount, 2u);
     EXPECT_EQ(added.interaction.shown,
               (std::vector<std::string>{
-                  "Nur die Kundenüberweisungen oder Kundenlastsschriften der DTAUS Datei können konvertiert werden!",
+                  "Nur die Kundenüberweisungen oder Kundenlastschriften der DTAUS-Datei können konvertiert werden!",
                   "Bankendateien können nicht konvertiert werden!",
                   "Lastschriften können nicht zusammen mit Überweisungen konvertiert werden!"}));
 
@@ -80,7 +80,7 @@ TEST(FileList, BankFileBeforeDebitsAndRefusedFiles)
     EXPECT_EQ(added.list.listDirection, ListDirection::DirectDebits);
     EXPECT_EQ(added.list.entries[0].count, 2);
     ASSERT_EQ(added.interaction.asked.size(), 1u);
-    EXPECT_EQ(added.interaction.asked[0], dir.File("short.dta") + "\nist keine gültige DTAUS oder DTAZV Datei!");
+    EXPECT_EQ(added.interaction.asked[0], dir.File("short.dta") + "\nist keine gültige DTAUS- oder DTAZV-Datei!");
     // The foreign payment file stops the remaining paths while debits are listed.
     EXPECT_EQ(added.interaction.shown.back(),
               dir.File("zv.dta") + "\nenthält keine Lastschriften!\nBitte wählen Sie nur Lastschrift- oder "
@@ -121,7 +121,7 @@ TEST(FileList, ForeignPaymentsIntoTheSepaArea)
     EXPECT_TRUE(refused.list.entries.empty());
     EXPECT_EQ(refused.list.listDirection, ListDirection::Empty);
     EXPECT_EQ(refused.interaction.shown,
-              std::vector<std::string>{"DTAZV Datei enthält keine konvertierbaren Überweisungen für den SEPA Raum!"});
+              std::vector<std::string>{"DTAZV-Datei enthält keine konvertierbaren Überweisungen für den SEPA-Raum!"});
 }
 
 // IBAN and BIC pass the check in their cleaned form, and in that form they go on to the SEPA

@@ -129,7 +129,7 @@ TEST_F(GbicSchema, EveryVersionAndInstrumentPassesTheBanksSubset)
             std::vector<std::string> arguments = {"convert"};
             arguments.insert(arguments.end(), run.arguments.begin(), run.arguments.end());
             arguments.insert(arguments.end(), {"-o", out.Path().string(), "--format", form.version, "--delivery",
-                                               form.delivery, "--json", "--now", "2025-04-17T10:00:00"});
+                                               form.delivery, "--json", "--now", "2025-04-17T10:00:00", "--again"});
             CliResult result = RunCli(arguments, "", environment);
             ASSERT_EQ(result.exitCode, run.exitCode) << result.err << result.out;
             nlohmann::json report = nlohmann::json::parse(result.out);

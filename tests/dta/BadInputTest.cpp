@@ -12,20 +12,20 @@ namespace {
 bool IsDtausMessage(const std::string& message)
 {
     static const std::set<std::string> kFixed = {
-        "DTAUS Datei hat fehlerhaften Aufbau!", "DTAUS Dateilänge fehlerhaft!",
-        "DTAUS Datei hat fehlerhafen Aufbau!", "DTAUS Datei hat fehlerhaften Aufbau! A-Satz",
-        "DTAUS Datei hat fehlerhaften Aufbau! E-SATZ", "Kontrollsummen ist nicht 0!",
-        "Kontrollsummen sind fehlerhaft!"};
+        "DTAUS-Datei hat fehlerhaften Aufbau!", "DTAUS-Dateilänge fehlerhaft!",
+        "DTAUS-Datei hat fehlerhaften Aufbau!", "DTAUS-Datei hat fehlerhaften Aufbau! A-Satz",
+        "DTAUS-Datei hat fehlerhaften Aufbau! E-SATZ", "DM-Kontrollsumme im E-Satz ist nicht 0!"};
     static const std::regex kNumbered(
         "(Satzart oder Länge|Konto/BLZ Angaben|Betragsangaben|Verwendungszweck) fehlerhaft \\([0-9]+\\)!");
-    return kFixed.count(message) > 0 || std::regex_match(message, kNumbered);
+    static const std::regex kSums("Kontrollsummen sind fehlerhaft: .+ laut E-Satz .+, laut C-Sätzen .+!");
+    return kFixed.count(message) > 0 || std::regex_match(message, kNumbered) || std::regex_match(message, kSums);
 }
 
 bool IsDtazvMessage(const std::string& message)
 {
     static const std::regex kNumbered("Betragsangaben fehlerhaft \\([0-9]+\\)!");
-    return message == "DTAZV Dateiaufbau/-länge fehlerhaft!" || message == "DTAZV Dateiaufbau fehlerhaft!" ||
-           message == "DTAZV Kotrollsummen fehlerhaft!" || std::regex_match(message, kNumbered);
+    return message == "DTAZV-Dateiaufbau/-länge fehlerhaft!" || message == "DTAZV-Dateiaufbau fehlerhaft!" ||
+           message == "DTAZV-Kontrollsummen fehlerhaft!" || std::regex_match(message, kNumbered);
 }
 
 void ExpectCleanEnd(const std::string& bytes)
@@ -50,7 +50,7 @@ TEST(BadInput, LengthFieldsZeroAndMaximum)
     spec.orders[0].rawLengthField = "9999";   // 338 parts announced, the file ends first
     read = ReadDtausBytes(BuildDtausLogicalFile(spec));
     EXPECT_EQ(read.result, ReadOutcome::Failed);
-    EXPECT_EQ(read.reader->lastError, "DTAUS Dateilänge fehlerhaft!");
+    EXPECT_EQ(read.reader->lastError, "DTAUS-Dateilänge fehlerhaft!");
 
     spec.orders[0].rawLengthField = "ABCD";
     read = ReadDtausBytes(BuildDtausLogicalFile(spec));
@@ -59,7 +59,7 @@ TEST(BadInput, LengthFieldsZeroAndMaximum)
     std::string dtazv = BuildDtazvFile(SampleDtazvFile(1));
     dtazv.replace(256, 4, "9999");   // the T-record claims 79 blocks
     DtazvRead zv = ReadDtazvBytes(dtazv);
-    EXPECT_EQ(zv.failure, "DTAZV Dateiaufbau/-länge fehlerhaft!");
+    EXPECT_EQ(zv.failure, "DTAZV-Dateiaufbau/-länge fehlerhaft!");
 }
 
 TEST(BadInput, GarbageAndDamagedFilesEndCleanly)

@@ -41,6 +41,7 @@ TEST(DtagenTool, WritesFilesTheReadersAccept)
     EXPECT_EQ(dtazv.reader->orders[4]->amountCurrency, "USD");
 
     ASSERT_EQ(RunDtagen("broken dtaus-wrong-count -o " + dir.File("b.dta")), 0);
-    EXPECT_EQ(ReadDtausBytes(ReadFileText(dir.File("b.dta"))).reader->lastError, "Kontrollsummen sind fehlerhaft!");
+    EXPECT_EQ(ReadDtausBytes(ReadFileText(dir.File("b.dta"))).reader->lastError,
+              "Kontrollsummen sind fehlerhaft: Anzahl der Aufträge laut E-Satz 4, laut C-Sätzen 3!");
     EXPECT_NE(RunDtagen("broken no-such-variant -o " + dir.File("c.dta") + " 2> /dev/null"), 0);
 }

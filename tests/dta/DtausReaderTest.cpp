@@ -201,7 +201,7 @@ TEST(DtausReader, CurrencyRules)
     early.creationDate = "311201";
     read = ReadDtausBytes(BuildDtausLogicalFile(early));
     EXPECT_EQ(read.result, ReadOutcome::Failed);
-    EXPECT_EQ(read.reader->lastError, "Kontrollsummen ist nicht 0!");
+    EXPECT_EQ(read.reader->lastError, "DM-Kontrollsumme im E-Satz ist nicht 0!");
 }
 
 TEST(DtausReader, ReferenceAndEmptyLogicalFile)

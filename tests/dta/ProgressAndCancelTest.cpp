@@ -30,7 +30,7 @@ TEST(ReaderProgress, LongDtausFileReportsByteOffsets)
     ASSERT_EQ(reader.ReadFile(dir.File("long.dta"), &interaction), ReadOutcome::Done) << reader.lastError;
     EXPECT_TRUE(progress.created);
     EXPECT_TRUE(progress.destroyed);
-    EXPECT_EQ(progress.caption, "Lese DTAUS Datei");
+    EXPECT_EQ(progress.caption, "Lese DTAUS-Datei");
     EXPECT_EQ(progress.statuses, std::vector<std::string>{dir.File("long.dta")});
     EXPECT_EQ(progress.upper, static_cast<std::int64_t>(bytes.size()));
     ASSERT_FALSE(progress.positions.empty());
@@ -90,7 +90,7 @@ TEST(ReaderProgress, DtazvAsksOnlyAfterRecordsThatFollowATRecord)
     interaction.answers = {Answer::Yes};
     DtazvRead read = ReadDtazvBytes(BuildDtazvFile(plain), &interaction);
     EXPECT_EQ(read.result, ReadOutcome::Done) << read.failure;
-    EXPECT_EQ(progress.caption, "Lese DTAZV Datei");
+    EXPECT_EQ(progress.caption, "Lese DTAZV-Datei");
     EXPECT_EQ(progress.cancelChecks, 0);
     EXPECT_TRUE(interaction.asked.empty());
 
@@ -114,6 +114,6 @@ TEST(ReaderProgress, DtazvFailureStillEndsTheDisplay)
     ScriptedInteraction interaction;
     interaction.progress = &progress;
     DtazvRead read = ReadDtazvBytes(bytes, &interaction);
-    EXPECT_EQ(read.failure, "DTAZV Kotrollsummen fehlerhaft!");
+    EXPECT_EQ(read.failure, "DTAZV-Kontrollsummen fehlerhaft!");
     EXPECT_TRUE(progress.destroyed);
 }

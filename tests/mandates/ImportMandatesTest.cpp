@@ -59,6 +59,24 @@ TEST(ImportMandates, DefaultLayout)
     EXPECT_EQ(import.added, 4);
 }
 
+// A first line naming the columns (as a spreadsheet writes it) is no mandate and no error.
+TEST(ImportMandates, HeaderLineIsSkipped)
+{
+    const char* const kHeaders[] = {
+        "Kunde;BIC;IBAN;Mandatsreferenz;Datum;Gl\xE4ubigerId;Wiederkehrend;Vertrag",
+        "\"Kunde\";\"BIC\";\"IBAN\";\"Mandatsreferenz\";\"Datum\";\"GlaeubigerId\";\"Wiederkehrend\"",
+        "KUNDE;BIC;IBAN;MANDATSREFERENZ;DATUM;GL\xC3\x84UBIGERID;WIEDERKEHREND;VERTRAG\r",
+    };
+    for (const char* header : kHeaders) {
+        SCOPED_TRACE(header);
+        MandateList mandates;
+        Import import = RunImport(mandates, std::string(header) + "\n" + kLine + "\n");
+        ASSERT_EQ(import.result, 1) << import.message;
+        ASSERT_EQ(mandates.size(), 1u);
+        EXPECT_EQ(mandates[0].Name(), "Meier");
+    }
+}
+
 TEST(ImportMandates, FailuresKeepEarlierLines)
 {
     MandateList mandates;
@@ -69,7 +87,8 @@ TEST(ImportMandates, FailuresKeepEarlierLines)
     content += std::string(kLine) + "\n";
     Import import = RunImport(mandates, content);
     EXPECT_EQ(import.result, 0);
-    EXPECT_EQ(import.message, "Die Eingangsdatei hat einen fehlerhaften Aufbau!");
+    EXPECT_EQ(import.message, "Die Eingangsdatei hat einen fehlerhaften Aufbau!\nZeile 11 passt nicht zu den Feldern "
+                              "der Mandatsdatei.");
     EXPECT_EQ(mandates.size(), 10u);
 
     MandateList none;
@@ -153,7 +172,8 @@ TEST(ImportMandates, FixedWidthFieldsLoseTheirFillers)
 
     Import shortLine = RunImport(mandates, line.substr(0, 80) + "\n", ini);
     EXPECT_EQ(shortLine.result, 0);
-    EXPECT_EQ(shortLine.message, "Die Eingangsdatei hat einen fehlerhaften Aufbau!");
+    EXPECT_EQ(shortLine.message, "Die Eingangsdatei hat einen fehlerhaften Aufbau!\nZeile 1 passt nicht zu den Feldern der "
+                                 "Mandatsdatei.");
 }
 
 TEST(ReadImportFormat, UserLayouts)

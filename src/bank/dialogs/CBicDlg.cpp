@@ -18,9 +18,9 @@ CBicDlg::CBicDlg(const std::string& settingsPath, const std::string& presetBankC
                  QWidget* parent)
     : QDialog(parent), settingsPath_(settingsPath), prompter_(prompter)
 {
-    setWindowTitle(QStringLiteral("BIC Erfassung"));
+    setWindowTitle(QStringLiteral("BIC-Erfassung"));
     auto* text = new QLabel(
-        QStringLiteral("Hier haben Sie die Möglichkeit für  Bankleitzahlen eine aktuelle BIC zu hinterlegen."), this);
+        QStringLiteral("Hier haben Sie die Möglichkeit, für Bankleitzahlen eine aktuelle BIC zu hinterlegen."), this);
     text->setWordWrap(true);
     bankCode = new CHvEdit(this);
     bankCode->SetFilter(QStringLiteral("0123456789"), 8);

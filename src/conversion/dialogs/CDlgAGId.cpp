@@ -15,9 +15,9 @@
 CDlgAGId::CDlgAGId(const std::string& party, const std::string& preset, IPrompter& prompter, QWidget* parent)
     : QDialog(parent), prompter_(prompter)
 {
-    setWindowTitle(QStringLiteral("SEPA Gläubiger Identifikation"));
+    setWindowTitle(QStringLiteral("SEPA-Gläubiger-Identifikationsnummer"));
     auto* text = new QLabel(QStringLiteral(
-        "Für SEPA Lastschriften wird pro Auftraggeber eine Gäubiger Identifikation benötigt, die Sie  in "
+        "Für SEPA-Lastschriften wird pro Auftraggeber eine Gläubiger-Identifikationsnummer benötigt, die Sie in "
         "Deutschland bei der Bundesbank beantragen können. Bitte geben Sie die zum Auftraggeber der "
         "Lastschriften gehörende Identifikation an."), this);
     text->setWordWrap(true);
@@ -28,7 +28,7 @@ CDlgAGId::CDlgAGId(const std::string& party, const std::string& preset, IPrompte
     creditorId->setText(ToQt(preset));
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Auftraggeber:"), orderingParty);
-    form->addRow(QStringLiteral("Gläubiger ID:"), creditorId);
+    form->addRow(QStringLiteral("Gläubiger-ID:"), creditorId);
     auto* stored = new QLabel(QStringLiteral("Die Daten werden für spätere Wiederverwendung gespeichert."), this);
     QDialogButtonBox* buttons = NewDialogButtons(this);
     auto* layout = new QVBoxLayout(this);

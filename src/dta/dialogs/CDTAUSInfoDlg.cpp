@@ -19,7 +19,7 @@ CDTAUSInfoDlg::CDTAUSInfoDlg(const QString& path, const CDtausPhy& reader, BankN
                              QWidget* parent)
     : QDialog(parent), reader_(reader), bankName_(std::move(bankNameOf))
 {
-    setWindowTitle(QStringLiteral("Informationen zur DTAUS Datei"));
+    setWindowTitle(QStringLiteral("Informationen zur DTAUS-Datei"));
     file = NewValueLabel(path, this);
     logicalFile = new QComboBox(this);
     const int count = static_cast<int>(reader.logicalFiles.GetSize());

@@ -9,7 +9,7 @@ class CDtausPhy;
 class QComboBox;
 class QLabel;
 
-// "Informationen zur DTAUS Datei": one logical file of a DTAUS file at a time. Shows, changes
+// "Informationen zur DTAUS-Datei": one logical file of a DTAUS file at a time. Shows, changes
 // nothing.
 class CDTAUSInfoDlg : public QDialog {
     Q_OBJECT

@@ -18,7 +18,7 @@ CDTAZVInfoDlg::CDTAZVInfoDlg(const QString& path, const CDtazv& reader, const Ba
                              QWidget* parent)
     : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Informationen zur DTAZV Datei"));
+    setWindowTitle(QStringLiteral("Informationen zur DTAZV-Datei"));
     const LocaleFormat& locale = UserLocaleFormat();
     const std::vector<DtaInfoRow> rows = DtazvInfoRows(reader, bankNameOf, [&](const DateTime& value) {
         return FormatShortDate(value, locale.shortDatePattern, locale.dateSeparator);
@@ -26,12 +26,15 @@ CDTAZVInfoDlg::CDTAZVInfoDlg(const QString& path, const CDtazv& reader, const Ba
     file = NewValueLabel(path, this);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Datei"), file);
-    std::size_t row = 0;
-    for (QLabel** label : {&creationDate, &executionDate, &senderName, &bankCustomer, &bankName, &orderCount,
-                           &amountTotal}) {
-        *label = NewValueLabel(row < rows.size() ? ToQt(rows[row].value) : QString(), this);
-        form->addRow(row < rows.size() ? ToQt(rows[row].label) : QString(), *label);
-        ++row;
+    // The fixed rows have labels of their own; then the sums per currency and the trailer's figure.
+    QLabel** named[] = {&creationDate, &executionDate, &senderName, &bankCustomer, &bankName, &orderCount};
+    amountTotal = nullptr;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        QLabel* label = NewValueLabel(ToQt(rows[row].value), this);
+        if (row < std::size(named))
+            *named[row] = label;
+        form->addRow(ToQt(rows[row].label), label);
+        amountTotal = label;   // the last row: the Z-record's figure
     }
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);

@@ -6,7 +6,7 @@
 class CDtazv;
 class QLabel;
 
-// "Informationen zur DTAZV Datei": what a DTAZV file holds. Shows, changes nothing.
+// "Informationen zur DTAZV-Datei": what a DTAZV file holds. Shows, changes nothing.
 class CDTAZVInfoDlg : public QDialog {
     Q_OBJECT
 public:

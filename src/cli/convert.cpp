@@ -428,6 +428,7 @@ std::vector<BankCodeNotice> BankCodeNotices(const CFileList& files, const std::s
 {
     std::vector<BankCodeNotice> notices;
     std::map<std::string, BankCodeStatus> statuses;
+    const CBankOverrides overrides = CBankOverrides::Read(settingsPath);
     ForEachAccount(files, [&](const std::string& bankCode, const std::string& account, const std::string& name) {
         auto found = statuses.find(bankCode);
         if (found == statuses.end())
@@ -436,7 +437,7 @@ std::vector<BankCodeNotice> BankCodeNotices(const CFileList& files, const std::s
             return;
         BankCodeNotice notice{found->second, account, name, {}, {}};
         if (notice.status.kind == BankCodeStatus::Kind::Deleted)
-            notice.iban = GetIbanAndBic(bankCode, account, notice.bic, settingsPath);
+            notice.iban = GetIbanAndBic(bankCode, account, notice.bic, overrides);
         notices.push_back(std::move(notice));
     });
     return notices;

@@ -8,6 +8,7 @@
 #include "conversion/RemittanceText.h"
 #include "dta/DtaText.h"
 #include "platform/TextEncoding.h"
+#include "settings/BankOverrides.h"
 #include "ui/AddressDataRequest.h"
 #include "ui/IRunInteraction.h"
 
@@ -222,11 +223,12 @@ std::vector<CAxzDocument> BuildAxzDocuments(std::vector<CForeignFile>& files, co
     // A file has few own accounts and many payments; each account's BIC and IBAN are derived once.
     std::map<std::string, std::pair<std::string, std::string>> accountIds;
     IProgress* none = nullptr;
+    CBankOverrides overrides = CBankOverrides::Read(settingsPath);
     auto idsOf = [&](const std::string& bankCode, const std::string& account) -> const std::pair<std::string, std::string>& {
         auto found = accountIds.find(bankCode + "#" + account);
         if (found == accountIds.end()) {
             std::pair<std::string, std::string> ids;
-            GetBicAndIban(bankCode, account, none, settingsPath, interaction, ids.first, ids.second);
+            GetBicAndIban(bankCode, account, none, overrides, interaction, ids.first, ids.second);
             found = accountIds.emplace(bankCode + "#" + account, std::move(ids)).first;
         }
         return found->second;

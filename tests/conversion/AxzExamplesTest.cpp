@@ -383,7 +383,7 @@ TEST_F(AxzExamples, PublicSampleWithBrokenBankFieldIsRefused)
     list.AddFiles({dir.File("dtazv-sample")}, interaction);
     EXPECT_TRUE(list.foreignFiles.empty());
     ASSERT_EQ(interaction.shown.size(), 1u);
-    EXPECT_NE(interaction.shown[0].find("keine gültige DTAUS oder DTAZV Datei"), std::string::npos);
+    EXPECT_NE(interaction.shown[0].find("keine gültige DTAUS- oder DTAZV-Datei"), std::string::npos) << interaction.shown[0];
     // Without it the payment is read and refused for its bank field.
     dir.Write("dtazv-sample-records", q + t + z);
     list.AddFiles({dir.File("dtazv-sample-records")}, interaction);

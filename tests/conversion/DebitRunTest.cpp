@@ -84,7 +84,7 @@ TEST_F(DebitRun, CreditorIdentifierOncePerPartyThenGroupedByCreditorAndSequence)
     interaction.creditorIdAnswers = {std::string(kCreditorId), std::string(kCreditorId)};
     ConversionResult result = Convert({BuildDtausFile({first, again}), BuildDtausFile({other})}, Options(DeliveryForm::Standard, FormatVersion::Version3x),
                                       interaction, &mandates);
-    ASSERT_EQ(result.end, ConversionResult::End::Written);
+    ASSERT_EQ(result.end, ConversionResult::End::Written) << ::testing::PrintToString(interaction.shown);
     EXPECT_EQ(interaction.creditorIdRequests, (std::vector<std::string>{"MUSTER GMBH", "ANDERE AG"}));
     EXPECT_EQ(GetPrivateProfileString("CREDIT", "MUSTERGMBH", "", settingsFile), kCreditorId);
     EXPECT_EQ(interaction.mandateRequests, 1);

@@ -61,7 +61,7 @@ std::string ConvertOne(std::vector<std::string> arguments, const std::vector<std
                        const std::string& folder, int& exitCode, bool bankSubset = true)
 {
     arguments.insert(arguments.begin(), "convert");
-    arguments.insert(arguments.end(), {"-o", folder, "--json", "--now", "2025-04-17T10:00:00"});
+    arguments.insert(arguments.end(), {"-o", folder, "--json", "--now", "2025-04-17T10:00:00", "--again"});
     std::filesystem::create_directories(folder);
     CliResult result = RunCli(arguments, "", environment);
     exitCode = result.exitCode;

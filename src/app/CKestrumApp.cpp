@@ -52,8 +52,8 @@ CKestrumApp::CKestrumApp(IPrompter& prompter, std::function<DateTime()> clock)
 CKestrumApp::End CKestrumApp::Run()
 {
     programVersion_ = ProgramVersion();
-    ProcessBankDirectory();
     settingsFolder_ = SettleSettingsAtStartUp().settingsFolder;
+    ProcessBankDirectory();   // after the settings: the bank data imported beside them count
 
     if (BankDataExpired(clock_())) {
         QString text = ToQt("Die Daten dieser Applikation waren nur bis zum " + BankDataValidUntil().Format("%d.%m.%Y") +

@@ -111,22 +111,17 @@ void BuildFromImport(ActiveBankData& data)
 std::unique_ptr<ActiveBankData> LoadBankData()
 {
     auto data = std::make_unique<ActiveBankData>();
-    data->validUntil = CompiledBankDataValidUntil();
     std::string settingsFile = SettingsFilePath();
     if (settingsFile.empty() && settingsFileSource)
         settingsFile = settingsFileSource();
-    if (!settingsFile.empty()) {
-        StoredBankData stored = ReadStoredBankData(ImportedBankDataPath(settingsFile), &data->imported);
-        if (stored.usable && stored.validUntil > data->validUntil) {
-            data->validUntil = stored.validUntil;
-            data->importedPath = stored.path;
-            BuildFromImport(*data);
-            data->index.Build(data->directory);
-            return data;
-        }
-        data->imported.clear();
+    const BankDataInUse inUse = LoadBankDataInUse(settingsFile, &data->imported);
+    data->validUntil = inUse.validUntil;
+    if (inUse.imported) {
+        data->importedPath = inUse.path;
+        BuildFromImport(*data);
+    } else {
+        BuildBankDirectory(data->directory);
     }
-    BuildBankDirectory(data->directory);
     data->index.Build(data->directory);
     return data;
 }

@@ -9,7 +9,6 @@
 #include "bank/BlzInfo.h"
 #include "platform/AtomicFile.h"
 #include "platform/CFile.h"
-#include "platform/TextEncoding.h"
 
 namespace {
 
@@ -37,25 +36,35 @@ DateTime HeaderDate(std::string_view line)
 // A file of fewer bank codes than this share of the data in use is taken for one cut short.
 constexpr std::size_t kPlausiblePercent = 90;
 
-// Bytes of UTF-8 where the Bundesbank's file has single ISO-8859-1 bytes: an "ö" of two bytes
-// makes a record one character too long. Such a file is named so when it reads back as sound.
-bool HasUtf8Sequences(std::string_view text)
-{
-    return IsValidUtf8(text) &&
-           std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
-
-std::string Thousands(std::size_t number)
-{
-    std::string digits = std::to_string(number);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
-        digits.insert(static_cast<std::size_t>(at), ".");
-    return digits;
-}
-
 std::string BankCodes(std::size_t number)
 {
-    return Thousands(number) + (number == 1 ? " Bankleitzahl" : " Bankleitzahlen");
+    return ThousandsText(number) + (number == 1 ? " Bankleitzahl" : " Bankleitzahlen");
+}
+
+DateTime FirstMonday(int year, int month)
+{
+    const DateTime first(year, month, 1);
+    constexpr int kMonday = 2;
+    return first.AddDays((kMonday - first.DayOfWeek() + 7) % 7);
+}
+
+std::vector<BankDataEntry> CompiledEntries()
+{
+    std::vector<BankDataEntry> entries;
+    entries.reserve(BankTableRows().size());
+    for (const BankTableRow& row : BankTableRows()) {
+        BankDataEntry& entry = entries.emplace_back();
+        char code[12];
+        std::snprintf(code, sizeof code, "%08u", static_cast<unsigned>(row.bankCode));
+        entry.bankCode = code;
+        entry.methodCode = row.methodCode;
+        entry.name = row.name;
+        for (int i = 0; i < row.bicCount; ++i)
+            entry.bics.emplace_back(row.bics[i]);
+        entry.ibanRule = row.ibanRule;
+        entry.successorCode = row.successorCode;
+    }
+    return entries;
 }
 
 }  // namespace
@@ -66,21 +75,69 @@ std::string BankDataInUse::Text() const
            BankCodes(entries) + ", gültig bis " + validUntil.Format("%d.%m.%Y") + ")";
 }
 
-BankDataInUse BankDataInUseBeside(const std::string& settingsFilePath)
+BankDataInUse LoadBankDataInUse(const std::string& settingsFilePath, std::vector<BankDataEntry>* importedEntries,
+                                StoredBankData* stored)
 {
     BankDataInUse inUse;
+    std::vector<BankDataEntry> own;
+    std::vector<BankDataEntry>& entries = importedEntries != nullptr ? *importedEntries : own;
+    entries.clear();
     if (!settingsFilePath.empty()) {
-        const StoredBankData stored = ReadStoredBankData(ImportedBankDataPath(settingsFilePath), nullptr);
-        if (stored.usable && stored.validUntil > CompiledBankDataValidUntil()) {
+        const StoredBankData state = ReadStoredBankData(ImportedBankDataPath(settingsFilePath), &entries);
+        if (stored != nullptr)
+            *stored = state;
+        if (state.usable && state.validUntil > CompiledBankDataValidUntil()) {
             inUse.imported = true;
-            inUse.validUntil = stored.validUntil;
-            inUse.entries = stored.entries;
+            inUse.path = state.path;
+            inUse.validUntil = state.validUntil;
+            inUse.entries = state.entries;
             return inUse;
         }
+        entries.clear();
+    } else if (stored != nullptr) {
+        *stored = StoredBankData();
     }
     inUse.validUntil = CompiledBankDataValidUntil();
     inUse.entries = BankTableRows().size();
     return inUse;
+}
+
+BankDataInUse BankDataInUseBeside(const std::string& settingsFilePath)
+{
+    return LoadBankDataInUse(settingsFilePath, nullptr);
+}
+
+std::vector<BankDataEntry> BankDataEntriesInUse(const std::string& settingsFilePath, BankDataInUse* inUse)
+{
+    std::vector<BankDataEntry> entries;
+    const BankDataInUse loaded = LoadBankDataInUse(settingsFilePath, &entries);
+    if (!loaded.imported)
+        entries = CompiledEntries();
+    if (inUse != nullptr)
+        *inUse = loaded;
+    return entries;
+}
+
+DateTime BankDataChangeDateAfter(const DateTime& day)
+{
+    const DateTime date = day.DatePart();
+    for (int year = date.Year(); year <= date.Year() + 1; ++year)
+        for (int month : {3, 6, 9, 12})
+            if (const DateTime change = FirstMonday(year, month); change > date)
+                return change;
+    return DateTime();
+}
+
+DateTime DefaultBankDataValidUntil(const DateTime& importDay)
+{
+    if (!importDay.IsValid())
+        return DateTime();
+    return BankDataChangeDateAfter(importDay).AddDays(-1);
+}
+
+bool IsOlderThanInUse(const DateTime& validUntil, const BankDataInUse& inUse)
+{
+    return validUntil < inUse.validUntil;
 }
 
 std::string ImportedBankDataPath(const std::string& settingsFilePath)
@@ -124,56 +181,84 @@ StoredBankData ReadStoredBankData(const std::string& path, std::vector<BankDataE
     return stored;
 }
 
-bool ImportBankData(const std::string& sourcePath, const DateTime& validUntil, const std::string& settingsFilePath,
-                    std::string& message, std::size_t& entryCount, bool force)
+bool PrepareBankDataImport(const std::string& sourcePath, const std::string& settingsFilePath, const DateTime& today,
+                           PreparedBankData& prepared, std::string& message)
 {
-    if (!validUntil.IsValid()) {
-        message = "Bitte geben Sie ein gültiges Datum an, bis zu dem die Bankdaten gelten (--valid-until JJJJ-MM-TT).";
-        return false;
-    }
+    prepared = PreparedBankData();
+    prepared.sourcePath = sourcePath;
     std::string content;
     if (!ReadInputFile(sourcePath, kMaxBankDataFileBytes, content, message)) {
         message += " Die Bankdaten wurden nicht geändert.";
         return false;
     }
-    std::vector<BankDataEntry> entries;
-    if (!ReadBankDataRecords(content, entries, message)) {
-        std::vector<BankDataEntry> decoded;
-        std::string ignored;
-        if (HasUtf8Sequences(content) && ReadBankDataRecords(Utf8ToCp1252(content), decoded, ignored))
-            message = sourcePath + " ist UTF-8-kodiert; die Bankleitzahlendatei der Bundesbank ist ISO-8859-1 "
-                                   "(Latin-1) mit 174 Zeichen je Satz. Bitte verwenden Sie die Datei, wie die "
-                                   "Bundesbank sie ausliefert. (" + message + ")";
-        else
-            message = sourcePath + ", " + message;
-        message += " Die Bankdaten wurden nicht geändert.";
+    if (!ReadBankDataFile(content, prepared.data, message)) {
+        message = sourcePath + ", " + message + " Die Bankdaten wurden nicht geändert.";
+        return false;
+    }
+    const std::vector<BankDataEntry> inUse = BankDataEntriesInUse(settingsFilePath, &prepared.inUse);
+    TakeIbanRules(prepared.data, inUse);
+    prepared.changes = CompareBankData(inUse, prepared.data);
+    prepared.validUntil = DefaultBankDataValidUntil(today);
+    return true;
+}
+
+std::string ImportObjection(const PreparedBankData& prepared, const DateTime& validUntil)
+{
+    const BankDataInUse& inUse = prepared.inUse;
+    const std::size_t entries = prepared.data.entries.size();
+    if (IsOlderThanInUse(validUntil, inUse))
+        return "Die Bankdaten von " + prepared.sourcePath + " gelten bis " + validUntil.Format("%d.%m.%Y") +
+               ", kürzer als " + inUse.Text() + ", die in Gebrauch sind.";
+    if (entries * 100 < inUse.entries * kPlausiblePercent)
+        return prepared.sourcePath + " enthält nur " + BankCodes(entries) + "; " +
+               ThousandsText(inUse.entries - entries) + " der " + BankCodes(inUse.entries) +
+               " in Gebrauch fielen weg (" + inUse.Text() + "). Ist die Datei unvollständig?";
+    return {};
+}
+
+bool StoreBankDataImport(const PreparedBankData& prepared, const DateTime& validUntil,
+                         const std::string& settingsFilePath, std::string& message)
+{
+    if (!validUntil.IsValid()) {
+        message = "Bitte geben Sie ein gültiges Datum an, bis zu dem die Bankdaten gelten.";
         return false;
     }
     if (settingsFilePath.empty()) {
         message = "Der Ordner der Einstellungen ist nicht bekannt; die Bankdaten wurden nicht gespeichert.";
         return false;
     }
-    const BankDataInUse inUse = BankDataInUseBeside(settingsFilePath);
-    if (!force && !(validUntil > inUse.validUntil)) {
-        message = "Die Bankdaten von " + sourcePath + " gelten bis " + validUntil.Format("%d.%m.%Y") +
-                  ", nicht länger als " + inUse.Text() + ", die in Gebrauch sind. Sie wurden nicht gespeichert "
-                  "(mit --force trotzdem).";
-        return false;
-    }
-    if (!force && entries.size() * 100 < inUse.entries * kPlausiblePercent) {
-        message = sourcePath + " enthält nur " + BankCodes(entries.size()) + "; " +
-                  Thousands(inUse.entries - entries.size()) + " der " + BankCodes(inUse.entries) +
-                  " in Gebrauch fielen weg (" + inUse.Text() +
-                  "). Ist die Datei unvollständig? Die Bankdaten wurden nicht geändert (mit --force trotzdem).";
-        return false;
-    }
-    const std::string stored = std::string(kHeader) + DateText(validUntil) + "\r\n" + content;
+    const std::string stored = std::string(kHeader) + DateText(validUntil) + "\r\n" + StoredRecordText(prepared.data);
     const std::string path = ImportedBankDataPath(settingsFilePath);
     if (!ReplaceFileContent(path, stored)) {
         message = "Die Bankdaten können nicht nach " + path + " geschrieben werden; sie wurden nicht geändert.";
         return false;
     }
-    entryCount = entries.size();
+    return true;
+}
+
+bool ImportBankData(const std::string& sourcePath, const DateTime& validUntil, const std::string& settingsFilePath,
+                    std::string& message, std::size_t& entryCount, bool force, BankDataChanges* changes)
+{
+    if (!validUntil.IsValid()) {
+        message = "Bitte geben Sie ein gültiges Datum an, bis zu dem die Bankdaten gelten (--valid-until JJJJ-MM-TT).";
+        return false;
+    }
+    PreparedBankData prepared;
+    if (!PrepareBankDataImport(sourcePath, settingsFilePath, DateTime::Now(), prepared, message))
+        return false;
+    if (settingsFilePath.empty()) {
+        message = "Der Ordner der Einstellungen ist nicht bekannt; die Bankdaten wurden nicht gespeichert.";
+        return false;
+    }
+    if (const std::string objection = ImportObjection(prepared, validUntil); !force && !objection.empty()) {
+        message = objection + " Die Bankdaten wurden nicht geändert (mit --force trotzdem).";
+        return false;
+    }
+    if (!StoreBankDataImport(prepared, validUntil, settingsFilePath, message))
+        return false;
+    entryCount = prepared.data.entries.size();
+    if (changes != nullptr)
+        *changes = prepared.changes;
     return true;
 }
 

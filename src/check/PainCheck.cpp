@@ -197,6 +197,8 @@ private:
                          const xmlChar** attributes);
     void ApplyEndRules(const CRuleBook::ForName* rules, std::string_view local, const std::string& text, int line);
     void NoteId(std::string_view local, const std::string& text, int line);
+    void NoteAccount(std::string_view local, const std::string& text, int line);
+    void CheckBanks();
     void ValidateEmbedded(std::string_view space, int line);
 
     // Reading and parsing.
@@ -250,6 +252,13 @@ private:
     // The rules by the parser's interned name: a pointer lookup instead of a string hash per node.
     std::unordered_map<const xmlChar*, const CRuleBook::ForName*> rulesOfName_;
     std::string genericText_;      // libxml2's unstructured lines, collected up to their line end
+    // The accounts of the open block and transaction by party ("Dbtr", "Cdtr"): IBAN and the BIC
+    // of its agent, compared with the bank data when the block or transaction ends.
+    struct PartyAccount {
+        std::string iban, bic, path;
+        int line = 0;
+    };
+    std::vector<std::map<std::string, PartyAccount, std::less<>>> parties_;
 
     // The schema validator of the document being walked, fed the same events as the walk.
     xmlSchemaValidCtxtPtr valid_ = nullptr;
@@ -544,6 +553,8 @@ void CDocumentWalk::OnStart(const xmlChar* name, std::string_view space, int lin
     } else if (local == "CdtTrfTxInf" || local == "DrctDbtTxInf") {
         index = ++transactionIndex_;
     }
+    if (local == "PmtInf" || local == "CdtTrfTxInf" || local == "DrctDbtTxInf")
+        parties_.emplace_back();
     if (!stack_.empty())
         stack_.back().parent = true;
     stack_.push_back({name, line, index});
@@ -679,8 +690,12 @@ void CDocumentWalk::OnEnd(const xmlChar* name)
         } else if (local == "CdtTrfTxInf" || local == "DrctDbtTxInf") {
             ++block_.count;
             ++message_.count;
+            CheckBanks();
         } else if (local == "PmtInf") {
             CompareTotals(block_, "Zahlungsblock");
+            CheckBanks();
+        } else if (local == "IBAN" || local == "BIC" || local == "BICFI") {
+            NoteAccount(local, text, line);
         } else if ((local == "MsgId" && ParentIs("GrpHdr")) || local == "PmtInfId") {
             NoteId(local, text, line);
         }
@@ -694,6 +709,37 @@ void CDocumentWalk::OnEnd(const xmlChar* name)
         stack_.pop_back();
     childCounts_.resize(stack_.size() * kRuleSlots);
     textValue_.clear();
+}
+
+// An IBAN in <party>Acct/Id, a BIC in <party>Agt/FinInstnId.
+void CDocumentWalk::NoteAccount(std::string_view local, const std::string& text, int line)
+{
+    if (parties_.empty() || stack_.size() < 3)
+        return;
+    const std::string_view holder = reinterpret_cast<const char*>(stack_[stack_.size() - 3].name);
+    const bool iban = local == "IBAN";
+    const std::string_view suffix = iban ? "Acct" : "Agt";
+    if (!ParentIs(iban ? "Id" : "FinInstnId") || holder.size() <= suffix.size() || !holder.ends_with(suffix))
+        return;
+    PartyAccount& party = parties_.back()[std::string(holder.substr(0, holder.size() - suffix.size()))];
+    if (iban) {
+        party.iban = text;
+        party.line = line;
+        party.path = Path();
+    } else {
+        party.bic = text;
+    }
+}
+
+void CDocumentWalk::CheckBanks()
+{
+    if (parties_.empty())
+        return;
+    for (const auto& [role, party] : parties_.back())
+        if (!party.iban.empty())
+            for (std::string& warning : BankWarnings(checker_.bankFacts_, party.iban, party.bic))
+                Report(CheckFinding::Kind::Warning, party.line, party.path, std::move(warning));
+    parties_.pop_back();
 }
 
 // Message ids must be unique over every file a bank receives; a block id only within its message,

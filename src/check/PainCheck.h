@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "check/BankFacts.h"
 #include "dta/DateTime.h"
 
 // Will a bank accept this file? Checks pain.001/pain.008 documents and containers, ours or
@@ -41,6 +42,10 @@ public:
     // The same for a text already in memory; name stands for the file in the findings.
     int CheckText(const std::string& name, std::string_view text);
 
+    // The bank data the German IBANs and the BICs beside them are compared with; the data in use
+    // unless set.
+    void UseBankFacts(CBankFacts facts) { bankFacts_ = std::move(facts); }
+
     // Starts a new set of files: findings and the ids seen so far are forgotten, the schemas
     // stay loaded.
     void StartOver();
@@ -62,6 +67,7 @@ private:
     std::map<std::string, SeenId, std::less<>> messageIds_;   // id -> where first seen
     std::map<std::string, SeenId, std::less<>> blockIds_;
     DateTime now_;
+    CBankFacts bankFacts_;
 };
 
 // "Zeile 12, /Document/...: text" or "Warnung: ..." — one line per finding for the terminal.

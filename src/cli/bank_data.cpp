@@ -34,20 +34,28 @@ DateTime ParseDate(const std::string& text)
 
 int Import(const BankDataArguments& arguments)
 {
-    const DateTime validUntil = ParseDate(arguments.validUntil);
-    if (!validUntil.IsValid()) {
+    DateTime validUntil = ParseDate(arguments.validUntil);
+    if (arguments.validUntil.empty()) {
+        validUntil = DefaultBankDataValidUntil(DateTime::Now());
+    } else if (!validUntil.IsValid()) {
         PrintMessage("--valid-until erwartet ein Datum der Form JJJJ-MM-TT: " + arguments.validUntil);
         return kExitUsage;
     }
     const std::string settings = BankSettingsPath(arguments.settings);
     std::string message;
     std::size_t entries = 0;
-    if (!ImportBankData(arguments.file, validUntil, settings, message, entries, arguments.force)) {
+    BankDataChanges changes;
+    if (!ImportBankData(arguments.file, validUntil, settings, message, entries, arguments.force, &changes)) {
         PrintMessage(message);
         return kExitFailed;
     }
     PrintMessage(std::to_string(entries) + " Bankleitzahlen gespeichert in " + ImportedBankDataPath(settings) +
                  ", gültig bis " + validUntil.Format("%d.%m.%Y") + ".");
+    PrintMessage("Änderungen gegenüber den bisherigen Bankdaten: " + changes.Summary() + ".");
+    for (const std::string& line : changes.Lines())
+        PrintMessage(line);
+    if (const std::string warning = changes.StandardRuleWarning(); !warning.empty())
+        PrintMessage("Warnung: " + warning);
     if (!(validUntil > CompiledBankDataValidUntil()))
         PrintMessage("Hinweis: Die eingebauten Bankdaten gelten bis " + CompiledBankDataValidUntil().Format("%d.%m.%Y") +
                      "; verwendet werden nur importierte Bankdaten, die länger gelten. In Gebrauch sind " +
@@ -58,9 +66,10 @@ int Import(const BankDataArguments& arguments)
 int Status(const BankDataArguments& arguments)
 {
     const std::string settings = BankSettingsPath(arguments.settings);
-    const StoredBankData stored = ReadStoredBankData(ImportedBankDataPath(settings), nullptr);
-    const bool importedInUse = stored.usable && stored.validUntil > CompiledBankDataValidUntil();
-    const DateTime inUse = importedInUse ? stored.validUntil : CompiledBankDataValidUntil();
+    StoredBankData stored;
+    const BankDataInUse inUseData = LoadBankDataInUse(settings, nullptr, &stored);
+    const bool importedInUse = inUseData.imported;
+    const DateTime inUse = inUseData.validUntil;
     if (arguments.json) {
         nlohmann::json report{{"inUse", importedInUse ? "importiert" : "eingebaut"},
                               {"validUntil", inUse.Format("%Y-%m-%d")},
@@ -112,13 +121,16 @@ const bool registered = CliCommands::Add([](CLI::App& app, int& exitCode) {
     command->add_option("--settings", arguments->settings, "Einstellungsdatei (Vorgabe: die des Programms)");
 
     CLI::App* import = command->add_subcommand(
-        "import", "Prüft die Bankleitzahlendatei (festes Satzformat, 174 Zeichen je Satz) und speichert sie neben "
-                  "den Einstellungen. Bei einem Fehler bleibt alles, wie es war.");
-    import->add_option("FILE", arguments->file, "Bankleitzahlendatei der Bundesbank (blz_*.txt)")->required();
-    import->add_option("--valid-until", arguments->validUntil, "letzter Gültigkeitstag der Datei: JJJJ-MM-TT")
+        "import", "Prüft die Bankleitzahlendatei der Bundesbank (Download als Text mit festem Satzformat, 174 "
+                  "oder 168 Zeichen je Satz, oder als CSV), zeigt, was sie gegenüber den Bankdaten in Gebrauch "
+                  "ändert, und speichert sie neben den Einstellungen. Bei einem Fehler bleibt alles, wie es war.");
+    import->add_option("FILE", arguments->file, "Bankleitzahlendatei der Bundesbank (blz_*.txt oder *.csv)")
         ->required();
+    import->add_option("--valid-until", arguments->validUntil,
+                       "letzter Gültigkeitstag der Datei: JJJJ-MM-TT (Vorgabe: der Tag vor dem nächsten "
+                       "Änderungstermin der Bundesbank, dem ersten Montag im März, Juni, September oder Dezember)");
     import->add_flag("--force", arguments->force,
-                     "auch Bankdaten speichern, die nicht länger gelten oder weit weniger Bankleitzahlen enthalten "
+                     "auch Bankdaten speichern, die kürzer gelten oder weit weniger Bankleitzahlen enthalten "
                      "als die in Gebrauch");
     import->callback([arguments, &exitCode] { exitCode = Import(*arguments); });
 

@@ -4,11 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bank/ImportedBankData.h"
 #include "check/PainCheck.h"
 #include "cli/ClockOption.h"
 #include "cli/CliCommand.h"
 #include "cli/JsonOutput.h"
 #include "cli/PainCheckReport.h"
+#include "platform/CFile.h"
 
 namespace {
 
@@ -16,6 +18,7 @@ struct CheckArguments {
     std::vector<std::string> files;
     bool json = false;
     std::string now;
+    std::string bankData;
 };
 
 // A list longer than this is cut off with the number of findings left out: nobody reads the
@@ -52,6 +55,19 @@ int RunCheck(const CheckArguments& arguments)
         }
     }
     CPainChecker checker(schemaDir, *now);
+    if (!arguments.bankData.empty()) {
+        std::string content, message;
+        BankDataSet data;
+        if (!ReadInputFile(arguments.bankData, kMaxBankDataFileBytes, content, message)) {
+            PrintMessage(message);
+            return kExitFailed;
+        }
+        if (!ReadBankDataFile(content, data, message)) {
+            PrintMessage(arguments.bankData + ", " + message);
+            return kExitFailed;
+        }
+        checker.UseBankFacts(CBankFacts(std::move(data.entries), arguments.bankData));
+    }
     nlohmann::json files = nlohmann::json::array();
     std::size_t listed = 0;
     for (const std::string& file : arguments.files) {
@@ -92,12 +108,15 @@ const bool registered = CliCommands::Add([](CLI::App& app, int& exitCode) {
     auto arguments = std::make_shared<CheckArguments>();
     CLI::App* command = app.add_subcommand(
         "check", "Prüft pain.001/pain.008-Dateien und Container: Schema, Hashwerte, Kontrollsummen, IBAN, BIC, "
-                 "Gläubiger-ID, Zeichensatz, die Regeln der deutschen Banken, eindeutige IDs und ob die Formatversion "
+                 "Bankleitzahl, Kontonummer und BIC deutscher IBANs, Gläubiger-ID, Zeichensatz, die Regeln der deutschen Banken, eindeutige IDs und ob die Formatversion "
                  "noch angenommen wird.");
     command->add_option("files", arguments->files, "SEPA-XML-Dateien")->required();
     command->add_flag("--json", arguments->json, "Ergebnis als JSON auf stdout");
     command->add_option("--now", arguments->now,
                         "Zeitpunkt festlegen, an dem das Ende der Formatversionen gemessen wird: JJJJ-MM-TTTHH:MM:SS");
+    command->add_option("--bank-data", arguments->bankData,
+                        "die IBANs und BICs gegen diese Bankleitzahlendatei der Bundesbank prüfen statt gegen die "
+                        "Bankdaten in Gebrauch (wird nicht importiert)");
     command->footer("Exit-Code 0: keine Fehler (Warnungen möglich), 1: Fehler gefunden, 2: Aufruffehler.");
     command->callback([arguments, &exitCode] { exitCode = RunCheck(*arguments); });
 });

@@ -7,6 +7,7 @@
 #include <memory>
 #include <cctype>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <utility>
 #include <sys/stat.h>
@@ -14,8 +15,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bank/BankCodeStatus.h"
 #include "bank/BlzInfo.h"
 #include "bank/GetBic.h"
+#include "bank/GetIban.h"
 #include "cli/ClockOption.h"
 #include "cli/CliCommand.h"
 #include "cli/JsonOutput.h"
@@ -352,6 +355,72 @@ std::vector<MissingBic> BankCodesWithoutBic(const CFileList& files, const std::s
     return missing;
 }
 
+// A payment's account at a bank code that the data mark as deleted or do not know.
+struct BankCodeNotice {
+    BankCodeStatus status;
+    std::string account, holder;
+    std::string iban, bic;   // deleted: what the run writes for it
+};
+
+std::vector<BankCodeNotice> BankCodeNotices(const CFileList& files, const std::string& settingsPath)
+{
+    std::vector<BankCodeNotice> notices;
+    std::map<std::string, BankCodeStatus> statuses;
+    ForEachAccount(files, [&](const std::string& bankCode, const std::string& account, const std::string& name) {
+        auto found = statuses.find(bankCode);
+        if (found == statuses.end())
+            found = statuses.emplace(bankCode, LookupBankCodeStatus(bankCode)).first;
+        if (found->second.kind == BankCodeStatus::Kind::Known)
+            return;
+        BankCodeNotice notice{found->second, account, name, {}, {}};
+        if (notice.status.kind == BankCodeStatus::Kind::Deleted)
+            notice.iban = GetIbanAndBic(bankCode, account, notice.bic, settingsPath);
+        notices.push_back(std::move(notice));
+    });
+    return notices;
+}
+
+// One warning per account (not per payment): the successor and what is written, or that newer
+// bank data may know the bank code.
+void WarnBankCodeNotices(const std::vector<BankCodeNotice>& notices, CCliInteraction& interaction)
+{
+    std::set<std::string> warned;
+    for (const BankCodeNotice& notice : notices) {
+        if (!warned.insert(notice.status.bankCode + "#" + notice.account).second)
+            continue;
+        std::string text = "Konto " + Cp1252ToUtf8(notice.account) + " (" + Cp1252ToUtf8(notice.holder) + "): " +
+                           notice.status.Text();
+        if (notice.status.kind == BankCodeStatus::Kind::Deleted)
+            text += notice.iban.empty() ? " Es ist keine IBAN ermittelbar."
+                                        : " Für die Zahlung gelten IBAN " + notice.iban +
+                                              (notice.bic.empty() ? std::string(" ohne BIC") : " und BIC " + notice.bic) +
+                                              ".";
+        interaction.Warn(text);
+    }
+}
+
+nlohmann::json BankCodeNoticesJson(const std::vector<BankCodeNotice>& notices, BankCodeStatus::Kind kind)
+{
+    nlohmann::json list = nlohmann::json::array();
+    for (const BankCodeNotice& notice : notices) {
+        if (notice.status.kind != kind)
+            continue;
+        nlohmann::json entry{{"bankCode", Cp1252ToUtf8(notice.status.bankCode)},
+                             {"account", Cp1252ToUtf8(notice.account)},
+                             {"name", Cp1252ToUtf8(notice.holder)}};
+        if (kind == BankCodeStatus::Kind::Deleted) {
+            entry["successorCode"] = notice.status.successorCode;
+            entry["successorBic"] = notice.status.successorBic;
+            entry["iban"] = notice.iban;
+            entry["bic"] = notice.bic;
+        } else {
+            entry["bankDataFrom"] = BankDataValidFrom().Format("%Y-%m-%d");
+        }
+        list.push_back(std::move(entry));
+    }
+    return list;
+}
+
 // One warning per account that failed its check digits, with the first holder's name.
 void WarnFailedAccountChecks(const std::vector<FailedAccountCheck>& failed, CCliInteraction& interaction)
 {
@@ -569,6 +638,7 @@ struct RunOutcome {
     int paymentsLeftOut = 0;
     bool complete = false;
     std::vector<MissingBic> missingBics;
+    std::vector<BankCodeNotice> bankCodeNotices;
 };
 
 // What was left out before the run: inputs refused, payments a file holds but cannot give.
@@ -608,6 +678,7 @@ void ReportRun(const ConvertArguments& arguments, const CFileList& files, const 
                          " Eingabedatei(en) und " + std::to_string(outcome.paymentsLeftOut) +
                          " Zahlung(en) fehlen in den geschriebenen Dateien.");
     WarnFailedAccountChecks(result.failedAccountChecks, interaction);
+    WarnBankCodeNotices(outcome.bankCodeNotices, interaction);
     if (interaction.bicMissing) {
         outcome.missingBics = BankCodesWithoutBic(files, settingsPath);
         if (!outcome.missingBics.empty())
@@ -645,6 +716,10 @@ void PrintResult(const ConvertArguments& arguments, const ConversionResult& resu
         bics.push_back({{"bankCode", Cp1252ToUtf8(bank.bankCode)}, {"names", names}});
     }
     document["missingBics"] = bics;
+    for (const auto& [key, kind] : {std::pair{"bankCodeDeleted", BankCodeStatus::Kind::Deleted},
+                                    std::pair{"bankCodeUnknown", BankCodeStatus::Kind::Unknown}})
+        if (nlohmann::json list = BankCodeNoticesJson(outcome.bankCodeNotices, kind); !list.empty())
+            document[key] = std::move(list);
     document["warnings"] = interaction.warnings;
     document["messages"] = interaction.messages;
     PrintJson(document);
@@ -690,6 +765,7 @@ int RunConvert(const ConvertArguments& arguments)
         return EndWithoutFiles(arguments, interaction);
     }
     RunOutcome outcome = LeftOutBeforeRun(arguments.files, files);
+    outcome.bankCodeNotices = BankCodeNotices(files, options.settingsFilePath);   // the run lets the orders go
     const int paymentsToWrite = static_cast<int>(files.orderTotal);
 
     ConversionResult result = RunConversion(files, mandates, options, interaction);

@@ -21,7 +21,7 @@ std::string NewerFile()
            BankDataLine("10010010", "1", "Postbank Neu", "PBNKDEFF100", "24") + "\r\n" +
            BankDataLine("10010010", "2", "Postbank Neu", "PBNKDEFF200", "24") + "\r\n" +
            BankDataLine("12030000", "1", "Alte Bank", "BYLADEM1001", "00", "10010010") + "\r\n" +
-           BankDataLine("37040044", "1", "Commerzbank Köln", "COBADEFFXXX", "13", "", "005601") + "\r\n";
+           BankDataLine("37040044", "1", "Commerzbank K\xF6ln", "COBADEFFXXX", "13", "", "005601") + "\r\n";
 }
 
 // The process directory reads the import beside the settings file of this fixture.
@@ -182,14 +182,13 @@ TEST_F(BankDataImport, ImportsThatWouldLoseDataAreRefused)
     };
     const Case kCases[] = {
         {"older than the import in use", NewerFile(), DateTime(2020, 1, 1),
-         "gelten bis 01.01.2020, nicht länger als " + inUse + ", die in Gebrauch sind."},
-        {"as old as the import in use", NewerFile(), DateTime(2026, 3, 8), "nicht länger als " + inUse},
+         "gelten bis 01.01.2020, kürzer als " + inUse + ", die in Gebrauch sind."},
+        {"one day shorter than the import in use", NewerFile(), DateTime(2026, 3, 7), "kürzer als " + inUse},
         {"cut at a record boundary", fourCodes, DateTime(2026, 6, 7),
          "enthält nur 3 Bankleitzahlen; 1 der 4 Bankleitzahlen in Gebrauch fielen weg (" + inUse + ")."},
         {"a single record", BankDataLine("10000000", "1", "BBk Berlin", "MARKDEF1100", "09") + "\n",
          DateTime(2026, 6, 7), "enthält nur 1 Bankleitzahl; 3 der 4"},
-        {"converted to UTF-8", utf8, DateTime(2026, 6, 7),
-         "ist UTF-8-kodiert; die Bankleitzahlendatei der Bundesbank ist ISO-8859-1"},
+        {"converted to UTF-8 and cut short", utf8, DateTime(2026, 6, 7), "enthält nur 2 Bankleitzahlen"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.attack);
@@ -199,10 +198,16 @@ TEST_F(BankDataImport, ImportsThatWouldLoseDataAreRefused)
         EXPECT_EQ(BankDataValidUntil(), DateTime(2026, 3, 8));
     }
 
-    // The ISO-8859-1 original is sound; forced, the shorter data replace the import.
-    ASSERT_TRUE(Import(latin1, DateTime(2026, 6, 7), message, true)) << message;
+    // A corrected file of the same validity replaces the import without force.
+    ASSERT_TRUE(Import(NewerFile(), DateTime(2026, 3, 8), message, false)) << message;
+
+    // Forced, the shorter data replace the import; UTF-8 is stored as the ISO-8859-1 original.
+    ASSERT_TRUE(Import(utf8, DateTime(2026, 6, 7), message, true)) << message;
     EXPECT_EQ(BankDataValidUntil(), DateTime(2026, 6, 7));
     EXPECT_EQ(BankDataInUseBeside(dir.File("Orbelin.INI")).entries, 2u);
+    EXPECT_EQ(LookupBank("10010010")->name, "Postbank M\xFCnchen");
+    const std::string latin1Stored = ReadFileText(dir.File("BANKDATEN.TXT"));
+    EXPECT_EQ(latin1Stored.substr(latin1Stored.find("\r\n") + 2), latin1);
 }
 
 TEST_F(BankDataImport, TheCompiledInDataAreNamedWhenInUse)
@@ -212,7 +217,7 @@ TEST_F(BankDataImport, TheCompiledInDataAreNamedWhenInUse)
     EXPECT_GT(compiled.entries, 1000u);
     std::string message;
     EXPECT_FALSE(Import(NewerFile(), DateTime(2020, 1, 1), message, false));
-    EXPECT_NE(message.find("nicht länger als die eingebauten Bankdaten ("), std::string::npos) << message;
+    EXPECT_NE(message.find("kürzer als die eingebauten Bankdaten ("), std::string::npos) << message;
     EXPECT_NE(message.find("gültig bis " + CompiledBankDataValidUntil().Format("%d.%m.%Y")), std::string::npos);
     EXPECT_FALSE(Import(NewerFile(), DateTime(2026, 3, 8), message, false));
     EXPECT_NE(message.find("enthält nur 4 Bankleitzahlen"), std::string::npos) << message;
@@ -241,4 +246,47 @@ TEST_F(BankDataImport, NoRegularFileIsRefusedAtOnce)
         EXPECT_NE(message.find(c.path + c.message), std::string::npos) << message;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.File("BANKDATEN.TXT")));
+}
+
+// What an import dialog does: read and compare, show, then store in one step or leave everything.
+TEST_F(BankDataImport, PreparedImportIsComparedThenStoredInOneStep)
+{
+    const std::string csv = std::string(ORBELIN_SOURCE_DIR) + "/testdata/bankdata/blz_auszug_2023_06_05.csv";
+    PreparedBankData prepared;
+    std::string message;
+    ASSERT_TRUE(PrepareBankDataImport(csv, dir.File("Orbelin.INI"), DateTime(2026, 12, 13), prepared, message))
+        << message;
+    EXPECT_EQ(prepared.validUntil, DateTime(2027, 2, 28));
+    EXPECT_FALSE(prepared.inUse.imported);
+    EXPECT_EQ(prepared.changes.banksInFile, 11u);
+    EXPECT_EQ(prepared.changes.banksInUse, prepared.inUse.entries);
+    EXPECT_TRUE(prepared.changes.added.empty());
+    EXPECT_EQ(prepared.changes.deleted.size(), prepared.inUse.entries - 11);   // the codes the cut leaves out
+    EXPECT_TRUE(prepared.changes.bicsChanged.empty());
+    EXPECT_NE(ImportObjection(prepared, prepared.validUntil).find("enthält nur 11 Bankleitzahlen"), std::string::npos);
+    EXPECT_NE(ImportObjection(prepared, DateTime(2023, 9, 2)).find("kürzer als die eingebauten Bankdaten"),
+              std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("BANKDATEN.TXT")));   // nothing stored yet
+
+    ASSERT_TRUE(StoreBankDataImport(prepared, prepared.validUntil, dir.File("Orbelin.INI"), message)) << message;
+    ReloadBankDirectory();
+    EXPECT_EQ(BankDataValidUntil(), DateTime(2027, 2, 28));
+    ASSERT_NE(LookupBank("10060198"), nullptr);
+    EXPECT_EQ(LookupBank("10060198")->successorCode, "37060193");
+    EXPECT_EQ(LookupBank("37060193")->ibanRule, 1501);
+    EXPECT_EQ(LookupBank("50010517"), nullptr);
+
+    // A bad file is refused by the preparation; the stored data stay.
+    const std::string stored = ReadFileText(dir.File("BANKDATEN.TXT"));
+    dir.Write("bad.csv", "\"Bankleitzahl\";\"Merkmal\"\r\n");
+    EXPECT_FALSE(PrepareBankDataImport(dir.File("bad.csv"), dir.File("Orbelin.INI"), DateTime(2026, 12, 13),
+                                       prepared, message));
+    EXPECT_EQ(message, dir.File("bad.csv") + ", Zeile 1: 2 statt 14 Felder. Die Bankdaten wurden nicht geändert.");
+    EXPECT_EQ(ReadFileText(dir.File("BANKDATEN.TXT")), stored);
+
+    // Back to the compiled-in data.
+    ASSERT_TRUE(RemoveImportedBankData(dir.File("Orbelin.INI"), message)) << message;
+    ReloadBankDirectory();
+    EXPECT_EQ(BankDataValidUntil(), CompiledBankDataValidUntil());
+    EXPECT_NE(LookupBank("50010517"), nullptr);
 }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "bank/ImportedBankData.h"
 #include "support/TestSupport.h"
 #include "testdata/DtaTestFileWriter.h"
 
@@ -110,7 +112,116 @@ TEST_F(CheckCli, ConvertChecksWhatItWrote)
     ASSERT_EQ(report["files"].size(), 1u);
     CliResult checked = Run({"check", report["files"][0]});
     EXPECT_EQ(checked.exitCode, 0) << checked.err;
-    EXPECT_EQ(checked.err, "");
+    // The only findings are the accounts whose check digits fail, each one convert's report names.
+    std::istringstream lines(checked.err);
+    int warnings = 0;
+    for (std::string line; std::getline(lines, line); ++warnings) {
+        const std::size_t at = line.find("Warnung: Das Konto ");
+        ASSERT_NE(at, std::string::npos) << line;
+        EXPECT_NE(line.find("besteht die Prüfziffernprüfung"), std::string::npos) << line;
+        const std::string account = line.substr(at + 19, 10);
+        EXPECT_NE(converted.out.find(account.substr(account.find_first_not_of('0'))), std::string::npos)
+            << account << "\n" << converted.out;
+    }
+    EXPECT_EQ(warnings, 2) << checked.err;
+}
+
+// check --bank-data compares with a Bundesbank file instead of the data in use; nothing is imported.
+TEST_F(CheckCli, BankDataGivenForTheCheckAlone)
+{
+    dir.Write("credit.dta", BuildDtausFile({SampleDtausLogicalFile("GK", 3, 1)}));
+    std::filesystem::create_directories(dir.File("out"));
+    CliResult converted = Run({"convert", dir.File("credit.dta"), "-o", dir.File("out"), "--json"});
+    ASSERT_EQ(converted.exitCode, 0) << converted.err;
+    const std::string written = nlohmann::json::parse(converted.out)["files"][0];
+    const std::string cut = std::string(ORBELIN_SOURCE_DIR) + "/testdata/bankdata/blz_auszug_2023_06_05.csv";
+
+    CliResult checked = Run({"check", written, "--bank-data", cut, "--json"});
+    EXPECT_EQ(checked.exitCode, 0) << checked.err;
+    nlohmann::json report = nlohmann::json::parse(checked.out);
+    bool unknown = false;
+    for (const auto& problem : report["problems"]) {
+        EXPECT_EQ(problem["severity"], "warning");
+        const std::string message = problem["message"];
+        if (message.find("Unbekannte Bankleitzahl 50010517 in IBAN DE48500105170532013000: sie ist in den Bankdaten "
+                         "aus " + cut + " nicht enthalten.") != std::string::npos)
+            unknown = true;
+    }
+    EXPECT_TRUE(unknown) << checked.out;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("BANKDATEN.TXT")));
+
+    dir.Write("bad.txt", "1001001X\r\n");
+    CliResult bad = Run({"check", written, "--bank-data", dir.File("bad.txt")});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_EQ(bad.err, dir.File("bad.txt") + ", Zeile 1: Der Satz hat 8 statt 174 Zeichen.\n");
+}
+
+// Without --valid-until the data hold until the day before the Bundesbank's next change date.
+TEST_F(CheckCli, BankDataImportOfTheCsvDownloadWithoutDate)
+{
+    const std::string csv = std::string(ORBELIN_SOURCE_DIR) + "/testdata/bankdata/blz_auszug_2023_06_05.csv";
+    CliResult refused = Run({"bank-data", "import", csv});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("enthält nur 11 Bankleitzahlen"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("(mit --force trotzdem)"), std::string::npos) << refused.err;
+
+    CliResult imported = Run({"bank-data", "import", csv, "--force"});
+    ASSERT_EQ(imported.exitCode, 0) << imported.err;
+    const std::string validUntil = DefaultBankDataValidUntil(DateTime::Now()).Format("%d.%m.%Y");
+    EXPECT_NE(imported.err.find("11 Bankleitzahlen gespeichert in " + dir.File("BANKDATEN.TXT") + ", gültig bis " +
+                                validUntil + "."),
+              std::string::npos)
+        << imported.err;
+    EXPECT_NE(imported.err.find("Änderungen gegenüber den bisherigen Bankdaten: 11 Bankleitzahlen (bisher 3.547): "
+                                "0 neu, 3.536 gelöscht, 0 BICs geändert, 0 Prüfziffermethoden geändert."),
+              std::string::npos)
+        << imported.err;
+    EXPECT_NE(imported.err.find("Gelöschte Bankleitzahlen (3.536):"), std::string::npos);
+    nlohmann::json status = nlohmann::json::parse(Run({"bank-data", "status", "--json"}).out);
+    EXPECT_EQ(status["inUse"], "importiert");
+    EXPECT_EQ(status["importedEntries"], 11);
+    EXPECT_EQ(nlohmann::json::parse(Run({"bank", "10060198", "--json"}).out)["successorCode"], "37060193");
+}
+
+// convert names the successor of a deleted bank code and says that newer data may know an unknown one.
+TEST_F(CheckCli, ConvertNamesDeletedAndUnknownBankCodes)
+{
+    DtausLogicalFileRecipe recipe = SampleDtausLogicalFile("GK", 3, 1);
+    recipe.orders[0].bankCode = "10060198";   // Pax-Bank Berlin, merged into Pax-Bank Köln
+    recipe.orders[0].account = "1234567";
+    recipe.orders[1].bankCode = "10012345";   // not in the data of June 2023
+    recipe.orders[1].account = "1234567890";
+    dir.Write("credit.dta", BuildDtausFile({recipe}));
+    std::filesystem::create_directories(dir.File("out"));
+    CliResult converted = Run({"convert", dir.File("credit.dta"), "-o", dir.File("out"), "--json"});
+    EXPECT_EQ(converted.exitCode, 1) << converted.err;   // no BIC for the unknown bank code
+    nlohmann::json report = nlohmann::json::parse(converted.out);
+    ASSERT_EQ(report["bankCodeDeleted"].size(), 1u) << converted.out;
+    EXPECT_EQ(report["bankCodeDeleted"][0]["bankCode"], "10060198");
+    EXPECT_EQ(report["bankCodeDeleted"][0]["successorCode"], "37060193");
+    EXPECT_EQ(report["bankCodeDeleted"][0]["successorBic"], "GENODED1PAX");
+    EXPECT_EQ(report["bankCodeDeleted"][0]["iban"], "DE58370601930001234567");
+    EXPECT_EQ(report["bankCodeDeleted"][0]["bic"], "GENODED1PAX");
+    ASSERT_EQ(report["bankCodeUnknown"].size(), 1u) << converted.out;
+    EXPECT_EQ(report["bankCodeUnknown"][0]["bankCode"], "10012345");
+    EXPECT_EQ(report["bankCodeUnknown"][0]["bankDataFrom"], "2023-06-05");
+    const std::string warnings = report["warnings"].dump();
+    EXPECT_NE(warnings.find("Die Bankleitzahl 10060198 ist in den Bankdaten als gelöscht gekennzeichnet; "
+                            "Nachfolge-Bankleitzahl ist 37060193 (BIC GENODED1PAX). Für die Zahlung gelten IBAN "
+                            "DE58370601930001234567 und BIC GENODED1PAX."),
+              std::string::npos)
+        << warnings;
+    EXPECT_NE(warnings.find("Die Bankleitzahl 10012345 ist in den Bankdaten vom 05.06.2023 nicht enthalten. Neuere "
+                            "Bankdaten laden: Info… › Bankdaten laden bzw. orbelin-cli bank-data import DATEI"),
+              std::string::npos)
+        << warnings;
+
+    // Known bank codes alone: the report has neither list.
+    dir.Write("sound.dta", BuildDtausFile({SampleDtausLogicalFile("GK", 2, 1)}));
+    nlohmann::json sound =
+        nlohmann::json::parse(Run({"convert", dir.File("sound.dta"), "-o", dir.File("out"), "--json"}).out);
+    EXPECT_FALSE(sound.contains("bankCodeDeleted"));
+    EXPECT_FALSE(sound.contains("bankCodeUnknown"));
 }
 
 // convert --check measures the end of a version on the run's own (pinned) day.

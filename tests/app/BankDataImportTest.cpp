@@ -155,12 +155,13 @@ void BankDataImportTest::changeListNamesEachKind()
             Put(record, kSuccessorAt, "37060193");
         }
         records.push_back(record);
-        if (code == "10000000") {
+        if (code == "10010010") {   // in the order of bank codes
             QByteArray added = record;
             Put(added, kCodeAt, "10012345");
             Put(added, kNameAt, QByteArray("Trade Republic Bank").leftJustified(58, ' '));
             Put(added, kShortNameAt, QByteArray("Trade Republic Bank").leftJustified(27, ' '));
             Put(added, kBicAt, "TRBKDEBBXXX");
+            Put(added, kMethodAt, "09");
             records.push_back(added);
         }
     }
@@ -171,8 +172,8 @@ void BankDataImportTest::changeListNamesEachKind()
     CBankDataImportDlg dialog(prompter, settingsFile_, DateTime(2026, 6, 2, 9, 0, 0));
     QVERIFY(dialog.inUse->text().startsWith("In Gebrauch sind die importierten Bankdaten (11 Bankleitzahlen"));
     QVERIFY(dialog.builtInButton->isEnabled());
-    QVERIFY(dialog.ChooseFile());
-    QVERIFY2(prompter.messages.empty(), prompter.messages.empty() ? "" : qPrintable(prompter.messages[0].text));
+    const bool read = dialog.ChooseFile();
+    QVERIFY2(read && prompter.messages.empty(), prompter.messages.empty() ? "" : qPrintable(prompter.messages[0].text));
     const QStringList items = Items(*dialog.changes);
     auto has = [&](const QString& start, const QString& part) {
         for (const QString& item : items)

@@ -27,7 +27,8 @@ const QString kExpiryTitle = "Bankdaten abgelaufen";
 int PressEnter(QDialog& dialog)
 {
     dialog.show();
-    QTest::qWaitForWindowExposed(&dialog);
+    if (!QTest::qWaitForWindowExposed(&dialog))
+        qWarning("the expiry question was not shown");
     QTest::keyClick(&dialog, Qt::Key_Return);
     return dialog.result();
 }

@@ -132,27 +132,30 @@ QString MakeNewerBankFile(const QString& source, const QString& folder)
     if (!in.open(QIODevice::ReadOnly))
         return {};
     QByteArray out;
+    QByteArray template_;
     int deleted = 0;
+    std::tuple<const char*, const char*, const char*, bool> added[] = {
+        {"10010178", "Revolut Bank", "REVODEB2XXX", false}, {"10012345", "Trade Republic Bank", "TRBKDEBBXXX", false}};
     for (QByteArray record : in.readAll().split('\n')) {
         record = record.trimmed();
         if (record.size() != 174)
             continue;
         const QByteArray code = record.left(8);
         const bool main = record[8] == '1';
-        if (code == "10010010" && main) {
-            out += record + "\r\n";
-            for (const auto& [newCode, name, bic] :
-                 {std::tuple{"10010178", "Revolut Bank", "REVODEB2XXX"},
-                  std::tuple{"10012345", "Trade Republic Bank", "TRBKDEBBXXX"}}) {
-                QByteArray added = record;
-                added.replace(0, 8, newCode);
-                added.replace(9, 58, QByteArray(name).leftJustified(58, ' '));
-                added.replace(107, 27, QByteArray(name).leftJustified(27, ' '));
-                added.replace(139, 11, bic);
-                added[158] = 'A';
-                out += added + "\r\n";
-            }
-            continue;
+        if (code == "10010010" && main)
+            template_ = record;
+        // The new bank codes go where their order puts them.
+        for (auto& [newCode, name, bic, done] : added) {
+            if (done || template_.isEmpty() || code <= QByteArray(newCode))
+                continue;
+            QByteArray fresh = template_;
+            fresh.replace(0, 8, newCode);
+            fresh.replace(9, 58, QByteArray(name).leftJustified(58, ' '));
+            fresh.replace(107, 27, QByteArray(name).leftJustified(27, ' '));
+            fresh.replace(139, 11, bic);
+            fresh[158] = 'A';
+            out += fresh + "\r\n";
+            done = true;
         }
         if (deleted < 3 && main && record[159] == '0' && code.startsWith("6") && code.endsWith("0")) {
             record[158] = 'D';

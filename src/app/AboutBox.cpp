@@ -9,17 +9,21 @@
 
 #include "app/ProgramVersion.h"
 #include "bank/BlzInfo.h"
+#include "bank/ImportedBankData.h"
+#include "bank/dialogs/CBankDataImportDlg.h"
+#include "settings/SettingsLocation.h"
 #include "settings/AppProfile.h"
 #include "widgets/DialogUnits.h"
 #include "widgets/QtText.h"
 #include "widgets/Resources.h"
 
-CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
+CAboutDlg::CAboutDlg(QWidget* parent, IPrompter* prompter, const DateTime& today)
+    : QDialog(parent), prompter_(prompter), today_(today.IsValid() ? today : DateTime::Now())
 {
     InitOrbelinResources();
     setWindowTitle("Info über Orbelin");
     DialogUnits units(font());
-    setFixedSize(units.X(259), units.Y(133));
+    setFixedSize(units.X(259), units.Y(150));
     auto* icon = new QLabel(this);
     units.Place(icon, 11, 17, 20, 20);
     icon->setPixmap(QIcon(":/orbelin.svg").pixmap(icon->size()));
@@ -31,12 +35,36 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     auto* copyright = new QLabel("Wandelt DTAUS- und DTAZV-Dateien\nin SEPA XML (pain.001, pain.008) um.", this);
     units.Place(copyright, 40, 40, 200, 24);
-    auto* valid = new QLabel(ToQt("Daten gültig bis: " + BankDataValidUntil().Format("%d.%m.%Y")), this);
-    valid->setObjectName("validUntil");
-    units.Place(valid, 40, 96, 143, 12);
-    updateOff_ = new QCheckBox("Online Update beim Starten deaktivieren", this);
-    units.Place(updateOff_, 40, 111, 196, 15);
+    bankData_ = new QLabel(this);
+    bankData_->setObjectName("bankData");
+    bankData_->setWordWrap(true);
+    units.Place(bankData_, 40, 68, 212, 24);
+    valid_ = new QLabel(this);
+    valid_->setObjectName("validUntil");
+    units.Place(valid_, 40, 98, 125, 12);
+    loadBankData_ = new QPushButton("Bankdaten laden…", this);
+    loadBankData_->setAutoDefault(false);
+    loadBankData_->setEnabled(prompter_ != nullptr);
+    units.Place(loadBankData_, 173, 95, 79, 16);
+    connect(loadBankData_, &QPushButton::clicked, this, &CAboutDlg::LoadBankData);
+    updateOff_ = new QCheckBox("Online-Update beim Starten deaktivieren", this);
+    units.Place(updateOff_, 40, 126, 196, 15);
     updateOff_->setChecked(!ApplicationProfile().GetOnlineUpdate());
+    ShowBankData();
+}
+
+void CAboutDlg::ShowBankData()
+{
+    const BankDataInUse inUse = BankDataInUseBeside(SettingsFilePath());
+    bankData_->setText(ToQt("In Gebrauch sind " + inUse.Text() + "."));
+    bankData_->setToolTip(inUse.imported ? ToQt(inUse.path) : QString());
+    valid_->setText(ToQt("Daten gültig bis: " + BankDataValidUntil().Format("%d.%m.%Y")));
+}
+
+void CAboutDlg::LoadBankData()
+{
+    if (prompter_ != nullptr && RunBankDataImport(*prompter_, this, today_))
+        ShowBankData();
 }
 
 void CAboutDlg::accept()

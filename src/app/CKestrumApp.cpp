@@ -4,10 +4,12 @@
 #include <optional>
 
 #include "app/AboutBox.h"
+#include "app/BankDataQuestion.h"
 #include "app/CKestrumDlg.h"
 #include "app/ProgramVersion.h"
 #include "app/UpdateCheck.h"
 #include "bank/BlzInfo.h"
+#include "bank/dialogs/CBankDataImportDlg.h"
 #include "settings/SettingsLocation.h"
 #include "widgets/Prompter.h"
 #include "widgets/QtText.h"
@@ -55,14 +57,8 @@ CKestrumApp::End CKestrumApp::Run()
     settingsFolder_ = SettleSettingsAtStartUp().settingsFolder;
     ProcessBankDirectory();   // after the settings: the bank data imported beside them count
 
-    if (BankDataExpired(clock_())) {
-        QString text = ToQt("Die Daten dieser Applikation waren nur bis zum " + BankDataValidUntil().Format("%d.%m.%Y") +
-                            " gültig!\n" + kUpdateAdvice + kUpdateQuestion);
-        if (prompter_.Message(nullptr, text, Buttons::YesNo) == Answer::Yes) {
-            OpenUpdatePage({}, nullptr);
-            return End::UpdateForExpiredData;
-        }
-    }
+    if (!AskAboutExpiredBankData())
+        return End::QuitForExpiredData;
 
     CKestrumDlg window(prompter_, clock_);
     end_ = End::Closed;
@@ -71,6 +67,25 @@ CKestrumApp::End CKestrumApp::Run()
         onMainWindow(window);
     prompter_.Exec(window);
     return end_;
+}
+
+bool CKestrumApp::AskAboutExpiredBankData()
+{
+    const DateTime validUntil = BankDataValidUntil();
+    if (!BankDataExpired(clock_()) || BankDataExpiryAcknowledged(validUntil))
+        return true;
+    CBankDataExpiredDlg question(validUntil);
+    switch (prompter_.Exec(question)) {
+    case CBankDataExpiredDlg::Quit:
+        return false;
+    case CBankDataExpiredDlg::Load:
+        // Loaded or not, the program goes on; without newer data the next start asks again.
+        RunBankDataImport(prompter_, nullptr, clock_());
+        return true;
+    default:
+        AcknowledgeBankDataExpiry(validUntil);
+        return true;
+    }
 }
 
 void CKestrumApp::AfterShown(CKestrumDlg& window)
@@ -105,5 +120,8 @@ void CKestrumApp::OpenUpdatePage(const std::string& address, CKestrumDlg* window
 {
     std::string target = address.empty() ? DefaultUpdatePage() : address;
     if (!prompter_.OpenUrl(ToQt(target)))
-        prompter_.Message(window, "Ihr Internetbrowser kann nicht gestartet werden!", Buttons::Ok);
+        prompter_.Message(window,
+                          ToQt("Der Internetbrowser kann nicht gestartet werden. Bitte öffnen Sie diese Adresse "
+                               "selbst:\n" + target),
+                          Buttons::Ok);
 }

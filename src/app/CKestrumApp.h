@@ -9,12 +9,13 @@ class CKestrumDlg;
 class IPrompter;
 
 // Start-up and shutdown of the desktop application: version, bank directory, settings, the
-// warning about outdated bank data, the main window, then the update check and the disclaimer.
+// question about expired bank data (once per validity date), the main window, then the update
+// check and the disclaimer.
 class CKestrumApp {
 public:
     // How a start ended, for the caller and for tests.
     enum class End {
-        UpdateForExpiredData,   // the bank data had expired and the user chose to update
+        QuitForExpiredData,     // the bank data had expired and the user chose to quit
         UpdateOffered,          // a newer version was offered and the user chose to update
         DisclaimerDeclined,
         Closed,                 // the user worked and closed the main window
@@ -31,10 +32,13 @@ public:
     const std::string& ProgramVersionText() const { return programVersion_; }
     const std::string& SettingsFolder() const { return settingsFolder_; }
 
-    // Opens address, or the default update page when it is empty; tells when no browser starts.
+    // Opens address, or the default update page when it is empty; when no browser starts, says so
+    // and names the address.
     void OpenUpdatePage(const std::string& address, CKestrumDlg* window);
 
 private:
+    // False when the user chose to quit.
+    bool AskAboutExpiredBankData();
     void AfterShown(CKestrumDlg& window);
 
     IPrompter& prompter_;

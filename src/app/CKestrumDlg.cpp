@@ -378,7 +378,7 @@ void CKestrumDlg::RunConversionNow()
 
 void CKestrumDlg::ShowAbout()
 {
-    CAboutDlg about(this);
+    CAboutDlg about(this, &prompter_, clock_());
     prompter_.Exec(about);
 }
 

@@ -1,5 +1,5 @@
 // Start-up and the small dialogs: the expiry question around the validity date of the bank
-// data, the disclaimer, the About box, the manual, the version text and its comparison.
+// data (its three answers, asked once per validity date), the disclaimer, the About box, the manual, the version text and its comparison.
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -8,20 +8,30 @@
 
 #include "ScriptedPrompter.h"
 #include "app/AboutBox.h"
+#include "app/BankDataQuestion.h"
 #include "app/CKestrumApp.h"
 #include "app/CKestrumDlg.h"
 #include "app/Manual.h"
 #include "app/ProgramVersion.h"
 #include "app/UpdateCheck.h"
+#include "bank/BlzInfo.h"
+#include "bank/ImportedBankData.h"
 #include "settings/AppProfile.h"
+#include "settings/SettingsLocation.h"
 
 namespace {
 
-const QString kExpiryQuestion =
-    "Die Daten dieser Applikation waren nur bis zum 03.09.2023 gültig!\n"
-    "\nSie sollten ein Update durchführen, bevor Sie die Applikation weiter verwenden.\n"
-    "Wählen Sie \"Ja\", um ein Update zu installieren und folgen Sie den Anweisungen der nachfolgenden "
-    "Internetseite.\n\nWollen Sie jetzt das Update installieren?";
+const QString kExpiryTitle = "Bankdaten abgelaufen";
+
+// Presses Enter in the shown dialog: its default button answers.
+int PressEnter(QDialog& dialog)
+{
+    dialog.show();
+    if (!QTest::qWaitForWindowExposed(&dialog))
+        qWarning("the expiry question was not shown");
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    return dialog.result();
+}
 
 }  // namespace
 
@@ -31,11 +41,17 @@ class StartUpTest : public QObject {
     CTestSettings settings_;
 
 private slots:
-    void init() { ApplicationProfile().WriteProfileInt("SETTINGS", "UPDATE", 0); }
+    void init()
+    {
+        ApplicationProfile().WriteProfileInt("SETTINGS", "UPDATE", 0);
+        ApplicationProfile().WriteProfileString("SETTINGS", "BANKDATA_EXPIRY_SEEN", "");
+    }
 
     void expiryQuestionFromTheFourthOfSeptember_data();
     void expiryQuestionFromTheFourthOfSeptember();
-    void expiryAnsweredNoRunsTheProgram();
+    void expiryGoOnIsTheDefaultAndAskedOncePerValidity();
+    void expiryLoadImportsThenRunsTheProgram();
+    void browserFailureNamesTheAddress();
     void disclaimerDeclinedEndsTheProgram();
     void aboutBoxStoresTheUpdateSwitch();
     void manualMissing();
@@ -67,37 +83,106 @@ void StartUpTest::expiryQuestionFromTheFourthOfSeptember()
     QFETCH(int, minute);
     QFETCH(bool, asked);
     CScriptedPrompter prompter;
-    prompter.answers.push_back(Answer::Yes);   // to the expiry question, if asked
     CKestrumApp app(prompter, [=] { return DateTime(year, 9, day, hour, minute, 0); });
+    QString questionText;
+    if (asked)
+        prompter.dialogs.push_back([&](QDialog& question) {
+            questionText = dynamic_cast<CBankDataExpiredDlg&>(question).Text();
+            return Press("Beenden")(question);
+        });
     prompter.dialogs.push_back(RunMainWindowBriefly());
     prompter.dialogs.push_back(Press("Haftungsausschluss akzeptieren"));
     CKestrumApp::End end = app.Run();
+    QVERIFY(prompter.messages.empty());
+    QVERIFY(prompter.urlsOpened.isEmpty());
     if (asked) {
-        QCOMPARE(prompter.messages.size(), std::size_t{1});
-        QCOMPARE(prompter.messages[0].text, kExpiryQuestion);
-        QCOMPARE(prompter.messages[0].buttons, Buttons::YesNo);
-        QCOMPARE(prompter.urlsOpened, QStringList{QString::fromStdString(DefaultUpdatePage())});
-        QVERIFY(prompter.dialogsRun.isEmpty());   // the main window never showed
-        QCOMPARE(end, CKestrumApp::End::UpdateForExpiredData);
+        QVERIFY(questionText.startsWith("Die Bankdaten dieser Applikation waren nur bis zum 03.09.2023 gültig."));
+        QVERIFY(questionText.contains("\"Bankdaten laden…\""));
+        QCOMPARE(prompter.dialogsRun, QStringList{kExpiryTitle});   // the main window never showed
+        QCOMPARE(end, CKestrumApp::End::QuitForExpiredData);
+        // Quitting acknowledges nothing: the next start asks again.
+        QVERIFY(!BankDataExpiryAcknowledged(BankDataValidUntil()));
     } else {
-        QVERIFY(prompter.messages.empty());
         QCOMPARE(prompter.dialogsRun, (QStringList{"Orbelin", "Haftungsausschluss"}));
         QCOMPARE(end, CKestrumApp::End::Closed);
     }
 }
 
-void StartUpTest::expiryAnsweredNoRunsTheProgram()
+void StartUpTest::expiryGoOnIsTheDefaultAndAskedOncePerValidity()
 {
     CScriptedPrompter prompter;
-    prompter.answers.push_back(Answer::No);
-    prompter.urlOpens = false;
+    prompter.dialogs.push_back(PressEnter);
     prompter.dialogs.push_back(RunMainWindowBriefly());
     prompter.dialogs.push_back(Press("Haftungsausschluss akzeptieren"));
     CKestrumApp app(prompter, [] { return DateTime(2023, 9, 4, 0, 0, 0); });
     QCOMPARE(app.Run(), CKestrumApp::End::Closed);
+    QCOMPARE(prompter.dialogsRun, (QStringList{kExpiryTitle, "Orbelin", "Haftungsausschluss"}));
+    QCOMPARE(QString::fromStdString(ApplicationProfile().GetProfileString("SETTINGS", "BANKDATA_EXPIRY_SEEN")),
+             QString("2023-09-03"));
+
+    // The same bank data a year later: no question.
+    CScriptedPrompter later;
+    later.dialogs.push_back(RunMainWindowBriefly());
+    later.dialogs.push_back(Press("Haftungsausschluss akzeptieren"));
+    CKestrumApp again(later, [] { return DateTime(2024, 9, 4, 0, 0, 0); });
+    QCOMPARE(again.Run(), CKestrumApp::End::Closed);
+    QCOMPARE(later.dialogsRun, (QStringList{"Orbelin", "Haftungsausschluss"}));
+
+    // Another validity date acknowledged (data since replaced): asked again; the close box goes on.
+    ApplicationProfile().WriteProfileString("SETTINGS", "BANKDATA_EXPIRY_SEEN", "2023-06-04");
+    CScriptedPrompter other;
+    other.dialogs.push_back([](QDialog& question) {
+        question.show();
+        question.close();
+        return question.result();
+    });
+    other.dialogs.push_back(RunMainWindowBriefly());
+    other.dialogs.push_back(Press("Haftungsausschluss akzeptieren"));
+    CKestrumApp third(other, [] { return DateTime(2024, 9, 4, 0, 0, 0); });
+    QCOMPARE(third.Run(), CKestrumApp::End::Closed);
+    QCOMPARE(other.dialogsRun, (QStringList{kExpiryTitle, "Orbelin", "Haftungsausschluss"}));
+}
+
+void StartUpTest::expiryLoadImportsThenRunsTheProgram()
+{
+    const QString fixture = ORBELIN_SOURCE_DIR "/testdata/bankdata/blz_auszug_2023_06_05.txt";
+    const std::string settingsFile = SettledSettingsFilePath();
+    CScriptedPrompter prompter;
+    prompter.dialogs.push_back(Press("Bankdaten laden…"));
+    prompter.files.push_back({fixture});
+    prompter.answers.push_back(Answer::Yes);   // far fewer bank codes than in use: store all the same
+    prompter.dialogs.push_back(Press("Übernehmen"));
+    prompter.dialogs.push_back(RunMainWindowBriefly());
+    prompter.dialogs.push_back(Press("Haftungsausschluss akzeptieren"));
+    CKestrumApp app(prompter, [] { return DateTime(2023, 9, 4, 9, 0, 0); });
+    QCOMPARE(app.Run(), CKestrumApp::End::Closed);
+    QCOMPARE(prompter.dialogsRun, (QStringList{kExpiryTitle, "Bankdaten laden", "Orbelin", "Haftungsausschluss"}));
     QCOMPARE(prompter.messages.size(), std::size_t{1});
-    QVERIFY(prompter.urlsOpened.isEmpty());
-    QCOMPARE(prompter.dialogsRun, (QStringList{"Orbelin", "Haftungsausschluss"}));
+    QVERIFY(prompter.messages[0].text.contains("Trotzdem übernehmen?"));
+    // The directory of the program now reads the import, valid until the day before the next
+    // change date (first Monday of December 2023).
+    QVERIFY(!BankDataInUsePath().empty());
+    QCOMPARE(QString::fromStdString(BankDataValidUntil().Format("%d.%m.%Y")), QString("03.12.2023"));
+    QVERIFY(LookupBank("13061078") != nullptr);
+    QVERIFY(LookupBank("50010517") == nullptr);   // in the compiled-in data only
+
+    std::string message;
+    QVERIFY(RemoveImportedBankData(settingsFile, message));
+    ReloadBankDirectory();
+    QVERIFY(BankDataInUsePath().empty());
+    QVERIFY(LookupBank("50010517") != nullptr);
+}
+
+void StartUpTest::browserFailureNamesTheAddress()
+{
+    CScriptedPrompter prompter;
+    prompter.urlOpens = false;
+    CKestrumApp app(prompter, [] { return DateTime(2023, 8, 1, 9, 0, 0); });
+    app.OpenUpdatePage("https://example.org/neu", nullptr);
+    QCOMPARE(prompter.urlsOpened, QStringList{"https://example.org/neu"});
+    QCOMPARE(prompter.messages.size(), std::size_t{1});
+    QCOMPARE(prompter.messages[0].text, QString("Der Internetbrowser kann nicht gestartet werden. Bitte öffnen Sie "
+                                                "diese Adresse selbst:\nhttps://example.org/neu"));
 }
 
 void StartUpTest::disclaimerDeclinedEndsTheProgram()

@@ -4,7 +4,8 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config
           libcrypto++-dev libsimpleini-dev libcli11-dev nlohmann-json3-dev
           libgtest-dev libgmock-dev libbenchmark-dev libxml2-dev libxml2-utils bc
-          qt6-base-dev qt6-svg-dev libcurl4-openssl-dev libmimalloc-dev openssl xvfb xauth fonts-dejavu-core
+          qt6-base-dev qt6-svg-dev qt6-translations-l10n libcurl4-openssl-dev libmimalloc-dev openssl xvfb xauth
+          fonts-dejavu-core
           hunspell hunspell-de-de   # the spelling check of the shown texts
           libktoblzcheck1-dev)   # ktoblzcheck: only for the side-by-side account check benchmark
 if [ "${1:-}" = "--fuzz" ]; then

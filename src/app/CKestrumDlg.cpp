@@ -1,6 +1,7 @@
 #include "app/CKestrumDlg.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -13,9 +14,11 @@
 #include <QTreeWidget>
 
 #include "app/AboutBox.h"
+#include "app/CRunWarningsDlg.h"
 #include "app/DataDialogs.h"
 #include "app/Manual.h"
 #include "conversion/RunSettings.h"
+#include "conversion/RunWarnings.h"
 #include "mandates/ImportMandates.h"
 #include "settings/AppProfile.h"
 #include "settings/Options.h"
@@ -176,7 +179,7 @@ void CKestrumDlg::BuildControls()
         else
             TellMissingDialog("IBAN Erfassung");
     });
-    ui_.quit = button("Beenden", 334, 259 + kRow, 69, 16, &QDialog::reject);
+    ui_.quit = button("Beenden", 334, 259 + kRow, 69, 16, &CKestrumDlg::Quit);
 }
 
 void CKestrumDlg::TellMissingDialog(const QString& what)
@@ -204,7 +207,37 @@ void CKestrumDlg::keyPressEvent(QKeyEvent* event)
         OpenManual();
         return;
     }
+    // Esc closes dialogs; the main window with its file list stays.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
     QDialog::keyPressEvent(event);
+}
+
+void CKestrumDlg::closeEvent(QCloseEvent* event)
+{
+    if (isVisible() && !ConfirmQuit()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+bool CKestrumDlg::ConfirmQuit()
+{
+    const std::size_t count = files_.entries.size();
+    if (count == 0)
+        return true;
+    const QString files = count == 1 ? QString("eine Datei") : QString::number(count) + " Dateien";
+    return prompter_.Message(this, "Die Dateiliste enthält " + files + ". Orbelin trotzdem beenden?",
+                             Buttons::YesNo) == Answer::Yes;
+}
+
+void CKestrumDlg::Quit()
+{
+    // close() asks through closeEvent and then rejects the window.
+    close();
 }
 
 void CKestrumDlg::contextMenuEvent(QContextMenuEvent* event)
@@ -367,13 +400,35 @@ void CKestrumDlg::RunConversionNow()
     options.hashWithoutCr = StoredHashWithoutCr();
     options.clock = clock_;
     options.browseForFolder = [this] { return BrowseForFolder({}); };
+    const int paymentsToWrite = static_cast<int>(files_.orderTotal);
+    int paymentsSkipped = 0;
+    for (const CFileEntry& entry : files_.entries)
+        paymentsSkipped += entry.leftOut;
+    interaction_.TakeShown();
     lastRun_ = RunConversion(files_, mandates_, options, interaction_);
     StoreSettings(lastRun_.toStore, options.settingsFilePath);
+    ShowRunWarnings(paymentsToWrite, paymentsSkipped);
     if (lastRun_.toStore.outputFolder)
         ui_.outputFolder->setText(ToQt(*lastRun_.toStore.outputFolder));
     OfferToClearList(lastRun_, files_, interaction_);
     files_.RecountFiles();
     RefreshList();
+}
+
+void CKestrumDlg::ShowRunWarnings(int paymentsToWrite, int paymentsSkipped)
+{
+    // The notes shown during the run first, then what the command line says after it.
+    lastWarnings_.clear();
+    for (const std::string& text : interaction_.TakeShown())
+        lastWarnings_.push_back(ToQt(text));
+    if (lastRun_.end != ConversionResult::End::Checks)
+        for (const std::string& text :
+             RunWarnings(lastRun_, paymentsToWrite, paymentsSkipped, clock_ ? clock_() : DateTime::Now()))
+            lastWarnings_.push_back(ToQt(text));
+    if (lastWarnings_.isEmpty())
+        return;
+    CRunWarningsDlg list(lastWarnings_, this);
+    prompter_.Exec(list);
 }
 
 void CKestrumDlg::ShowAbout()

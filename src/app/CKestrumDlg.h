@@ -3,6 +3,7 @@
 #include <string>
 
 #include <QDialog>
+#include <QStringList>
 
 #include "app/CQtRunInteraction.h"
 #include "app/FormatBoxes.h"
@@ -21,7 +22,7 @@ class QTreeWidget;
 
 // The program's one window: the list of DTA files to convert with their counters, the format
 // options, the output folder and the buttons that start the conversion and the data dialogs.
-// Closing it ends the program.
+// Closing it ends the program; with files in the list only after asking. Esc does not close it.
 class CKestrumDlg : public QDialog {
     Q_OBJECT
 public:
@@ -85,6 +86,12 @@ public:
     void RunConversionNow();
     void ShowAbout();
     void OpenManual();
+    // "Beenden": closes the window once ConfirmQuit agrees.
+    void Quit();
+    // Asks whether to end the program while files are in the list; true: end it.
+    bool ConfirmQuit();
+    // The warnings the last run left (what the command line prints), shown after it in a list.
+    const QStringList& LastWarnings() const { return lastWarnings_; }
 
     // The shell's folder chooser as the run and "..." use it; empty when cancelled.
     std::string BrowseForFolder(const std::string& preset);
@@ -97,6 +104,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -107,6 +115,7 @@ private:
     void RefreshList();
     void ShowDirection();
     void ShowCounters();
+    void ShowRunWarnings(int paymentsToWrite, int paymentsSkipped);
     void TellMissingDialog(const QString& what);
     int MarkedIndex() const;
 
@@ -119,6 +128,7 @@ private:
     FormatBoxState boxes_;
     std::string mandateFile_;
     ConversionResult lastRun_;
+    QStringList lastWarnings_;
     std::function<void()> afterShown_;
     bool shownOnce_ = false;
 };

@@ -46,6 +46,7 @@ Answer CQtRunInteraction::Ask(const std::string& text, Buttons buttons)
 
 void CQtRunInteraction::Show(const std::string& text)
 {
+    shown_.push_back(text);
     prompter_.Message(window_, ToQt(text), Buttons::Ok);
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "dta/DateTime.h"
 #include "ui/IRunInteraction.h"
@@ -23,6 +26,9 @@ public:
     void Show(const std::string& text) override;
     IProgress* Progress() override;
 
+    // The texts Show gave since the last TakeShown, for the list after a run.
+    std::vector<std::string> TakeShown() { return std::exchange(shown_, {}); }
+
     CProgressDlg* ProgressDialog() const { return progress_.get(); }
     // The moment a signature date must not lie after; the system clock when not set.
     void SetClock(std::function<DateTime()> clock) { clock_ = std::move(clock); }
@@ -32,4 +38,5 @@ private:
     IPrompter& prompter_;
     std::unique_ptr<CProgressDlg> progress_;
     std::function<DateTime()> clock_;
+    std::vector<std::string> shown_;
 };

@@ -1,9 +1,21 @@
 #include "app/Manual.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 #include "widgets/Prompter.h"
+
+QStringList ProgramManualFolders(const QString& programFolder)
+{
+    // Installed under some prefix: bin/orbelin finds share/doc/orbelin beside bin; the prefix the
+    // build was configured for comes second, for a program that was moved alone.
+    QStringList folders{QDir::cleanPath(programFolder + "/../share/doc/orbelin")};
+    const QString configured = QDir::cleanPath(ORBELIN_DOC_DIR);
+    if (!folders.contains(configured))
+        folders.push_back(configured);
+    return folders;
+}
 
 QString ProgramManualPath()
 {
@@ -14,9 +26,11 @@ QString ProgramManualPath()
     beside = program.absolutePath() + "/" + name + ".pdf";
     if (QFileInfo::exists(beside))
         return beside;
-    QString installed = QString(ORBELIN_DOC_DIR) + "/" + name + ".pdf";
-    if (QFileInfo::exists(installed))
-        return installed;
+    for (const QString& folder : ProgramManualFolders(program.absolutePath())) {
+        QString installed = folder + "/" + name + ".pdf";
+        if (QFileInfo::exists(installed))
+            return installed;
+    }
     return beside;
 }
 

@@ -7,6 +7,8 @@
 #include <QIcon>
 
 #include "app/CKestrumApp.h"
+#include "app/ProgramVersion.h"
+#include "app/QtTranslations.h"
 #include "platform/Allocator.h"
 #include "ui/CHvException.h"
 #include "widgets/Prompter.h"
@@ -16,7 +18,7 @@
 int main(int argc, char** argv)
 {
     UseLargeAllocationPages();
-    // Options first, so that --help and a mistyped --now need no display.
+    // Options first, so that --help, --version and a mistyped --now need no display.
     // The clock can be pinned (--now or $ORBELIN_NOW), as for the command line.
     std::string pinned;
     if (const char* environment = std::getenv("ORBELIN_NOW"))
@@ -27,10 +29,15 @@ int main(int argc, char** argv)
         } else if (std::strncmp(argv[i], "--now=", 6) == 0) {
             pinned = argv[i] + 6;
         } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::printf("orbelin [--now JJJJ-MM-TTTHH:MM:SS]\n"
-                        "Wandelt DTAUS- und DTAZV-Dateien in SEPA XML um (Desktop-Anwendung).\n"
-                        "  --now   Uhrzeit festlegen (auch ORBELIN_NOW); sonst die Uhr des Rechners.\n"
+            std::printf("Aufruf: orbelin [--now JJJJ-MM-TTTHH:MM:SS]\n"
+                        "Wandelt DTAUS- und DTAZV-Dateien in SEPA-XML um (Desktop-Anwendung).\n"
+                        "  --now        Uhrzeit festlegen (auch ORBELIN_NOW); sonst die Uhr des Rechners.\n"
+                        "  --version    Version ausgeben und beenden.\n"
+                        "  --help       Diese Hilfe ausgeben und beenden.\n"
                         "Die Befehlszeile ohne Fenster: orbelin-cli --help\n");
+            return 0;
+        } else if (std::strcmp(argv[i], "--version") == 0 || std::strcmp(argv[i], "-V") == 0) {
+            std::printf("orbelin %s\n", ProgramVersion().c_str());
             return 0;
         }
     }
@@ -45,6 +52,7 @@ int main(int argc, char** argv)
     }
 
     QApplication application(argc, argv);
+    InstallQtTranslations(application);
     InitOrbelinResources();
     QApplication::setApplicationName("Orbelin");
     QApplication::setOrganizationName("Halvoric");

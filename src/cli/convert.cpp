@@ -30,6 +30,7 @@
 #include "conversion/CreditorIdEntry.h"
 #include "conversion/RunConversion.h"
 #include "conversion/RunSettings.h"
+#include "conversion/RunWarnings.h"
 #include "mandates/ImportMandates.h"
 #include "dta/CDtausPhy.h"
 #include "dta/CDtazv.h"
@@ -488,9 +489,7 @@ nlohmann::json BankCodeNoticesJson(const std::vector<BankCodeNotice>& notices, B
 void WarnFailedAccountChecks(const std::vector<FailedAccountCheck>& failed, CCliInteraction& interaction)
 {
     for (const FailedAccountCheck& account : failed)
-        interaction.Warn("Kontonummer " + Cp1252ToUtf8(account.account) + " bei BLZ " +
-                         Cp1252ToUtf8(account.bankCode) + " (" + Cp1252ToUtf8(account.holder) +
-                         ") besteht die Prüfziffernberechnung nicht; umgewandelt mit IBAN " + account.iban + ".");
+        interaction.Warn(FailedAccountCheckWarning(account));
 }
 
 std::string MissingBicText(const std::vector<MissingBic>& missing)
@@ -738,9 +737,7 @@ void ReportRun(const ConvertArguments& arguments, const CFileList& files, const 
     const bool written = result.end == ConversionResult::End::Written && !result.filesWritten.empty();
     outcome.complete = written && outcome.inputsLeftOut.empty() && outcome.paymentsLeftOut == 0;
     if (!outcome.complete && written)
-        interaction.Tell("Nicht alles wurde umgewandelt: " + std::to_string(outcome.inputsLeftOut.size()) +
-                         " Eingabedatei(en) und " + std::to_string(outcome.paymentsLeftOut) +
-                         " Zahlung(en) fehlen in den geschriebenen Dateien.");
+        interaction.Tell(LeftOutWarning(outcome.inputsLeftOut.size(), outcome.paymentsLeftOut));
     WarnFailedAccountChecks(result.failedAccountChecks, interaction);
     WarnBankCodeNotices(outcome.bankCodeNotices, interaction);
     if (interaction.bicMissing) {
@@ -891,9 +888,8 @@ int RunConvert(const ConvertArguments& arguments)
         options.checkWritten = [now = interaction.now](const std::vector<std::string>& paths) {
             return CheckWrittenFiles(paths, now);
         };
-    if (BankDataExpired(interaction.now))
-        interaction.Warn("Die Daten dieser Applikation waren nur bis zum " + BankDataValidUntil().Format("%d.%m.%Y") +
-                         " gültig! Bankleitzahlen, BICs und IBAN-Regeln können sich seitdem geändert haben.");
+    if (std::string expired = ExpiredBankDataWarning(interaction.now); !expired.empty())
+        interaction.Warn(expired);
 
     CFileList files;
     files.tellReaderReason = true;

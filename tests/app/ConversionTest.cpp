@@ -4,6 +4,12 @@
 #include <fstream>
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -14,6 +20,7 @@
 #include "ScriptedPrompter.h"
 #include "app/CKestrumDlg.h"
 #include "app/CProgressDlg.h"
+#include "app/CRunWarningsDlg.h"
 #include "testdata/DtaTestFileWriter.h"
 
 namespace {
@@ -39,6 +46,7 @@ private slots:
     void progressPercentAndCancelFlag();
     void longFileKeepsTheWindowAliveAndCancels();
     void retiredVersionAskedOncePerRun();
+    void warningsListedAsTheCommandLinePrintsThem();
 };
 
 void ConversionTest::sameFileAsTheCommandLine()
@@ -193,4 +201,61 @@ void ConversionTest::retiredVersionAskedOncePerRun()
         asked += message.text.contains("Trotzdem erzeugen?") ? 1 : 0;
     QCOMPARE(asked, 1);
     QVERIFY(ReadAll(QString::fromStdString(window.LastRun().filesWritten[0])).contains("pain.001.001.03"));
+}
+
+void ConversionTest::warningsListedAsTheCommandLinePrintsThem()
+{
+    // Two payments to an account that fails its check digits, with bank data past their date.
+    DtausLogicalFileRecipe credits = SampleDtausLogicalFile("GK", 3, 0);
+    for (int i : {0, 1}) {
+        credits.orders[i].bankCode = "10010010";
+        credits.orders[i].account = "2599100004";
+    }
+    const QString input = work_.filePath("unchecked.dta");
+    std::ofstream(input.toStdString(), std::ios::binary) << BuildDtausFile({credits});
+    QDir(work_.path()).mkpath("warned-app");
+    QDir(work_.path()).mkpath("warned-cli");
+
+    CScriptedPrompter prompter;
+    CKestrumDlg window(prompter, [] { return DateTime(2025, 4, 17, 10, 0, 0); });
+    window.show();
+    prompter.files.push_back({input});
+    QTest::mouseClick(window.Ui().add, Qt::LeftButton);
+    window.Ui().outputFolder->setText(work_.filePath("warned-app"));
+    QStringList listed;
+    QString copied;
+    prompter.dialogs.push_back([&](QDialog& dialog) {
+        auto& list = dynamic_cast<CRunWarningsDlg&>(dialog);
+        for (int row = 0; row < list.List()->count(); ++row)
+            listed << list.List()->item(row)->text();
+        QGuiApplication::clipboard()->clear();
+        QTest::mouseClick(list.CopyButton(), Qt::LeftButton);
+        copied = QGuiApplication::clipboard()->text();
+        list.accept();
+        return list.result();
+    });
+    QTest::mouseClick(window.Ui().convert, Qt::LeftButton);
+    QCOMPARE(window.LastRun().filesWritten.size(), std::size_t{1});
+    QCOMPARE(prompter.dialogsRun, QStringList{"Hinweise zur Umwandlung"});
+    QCOMPARE(listed, window.LastWarnings());
+    QCOMPARE(copied, listed.join('\n'));
+    const QString failed = "Kontonummer 2599100004 bei BLZ 10010010 (MÜLLER, HANS) besteht die "
+                           "Prüfziffernberechnung nicht; umgewandelt mit IBAN DE77100100102599100004.";
+    QCOMPARE(listed.count(failed), 1);
+    QCOMPARE(listed.filter("nur bis zum 03.09.2023 gültig!").size(), 1);
+
+    // Every warning the command line gives for the same input is in the list.
+    QProcess cli;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ORBELIN_SETTINGS_DIR", work_.filePath("warned-cli"));
+    environment.insert("XDG_CONFIG_HOME", work_.filePath("warned-cli-config"));
+    cli.setProcessEnvironment(environment);
+    cli.start(ORBELIN_CLI_PATH, {"convert", input, "-o", work_.filePath("warned-cli"), "--format", "3.7",
+                                 "--now", "2025-04-17T10:00:00", "--json"});
+    QVERIFY(cli.waitForFinished(60000));
+    QCOMPARE(cli.exitCode(), 0);
+    const QJsonArray warnings = QJsonDocument::fromJson(cli.readAllStandardOutput()).object()["warnings"].toArray();
+    QCOMPARE(warnings.size(), 2);
+    for (const QJsonValue& warning : warnings)
+        QVERIFY2(listed.contains(warning.toString()), qPrintable(warning.toString()));
 }

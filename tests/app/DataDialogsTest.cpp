@@ -103,6 +103,7 @@ private slots:
     void listOkSortAndBulkChange();
     void amendmentDialog();
     void mandateChoiceKeepsTheMandateUnused();
+    void mandateRowsFitTheFont();
 };
 
 void DataDialogsTest::editFilters_data()
@@ -536,6 +537,36 @@ void DataDialogsTest::mandateChoiceKeepsTheMandateUnused()
     QCOMPARE(LastMessage(prompter),
              QString("Keine Mandate zur Kontoverbindung (INGDDEFFXXX/DE62500105170005410806) und Gläubiger-Id "
                      "'DE98ZZZ09999999999' vorhanden!"));
+}
+
+void DataDialogsTest::mandateRowsFitTheFont()
+{
+    // Capital umlauts reach higher than the other letters; the row keeps their dots in any size.
+    int previous = 0;
+    for (int points : {7, 10, 16, 28}) {
+        Debits debits;
+        debits.store[0].name = "M\xDCLLER, \xC4NNE";
+        CScriptedPrompter prompter;
+        CDlgMandatsData list(debits.request, prompter, nullptr, kNow);
+        QFont font = list.font();
+        font.setPointSize(points);
+        list.setFont(font);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QTreeWidgetItem* row = nullptr;
+        for (int i = 0; i < list.list->topLevelItemCount(); ++i)
+            if (list.list->topLevelItem(i)->text(0) == QString("MÜLLER, ÄNNE"))
+                row = list.list->topLevelItem(i);
+        QVERIFY(row != nullptr);
+        const QFontMetrics metrics(list.list->font());
+        QCOMPARE(metrics.height(), QFontMetrics(font).height());
+        const QRect ink = metrics.tightBoundingRect("MÜLLER, ÄNNE");
+        const int needed = std::max(metrics.ascent(), -ink.top()) + std::max(metrics.descent(), ink.bottom() + 1);
+        const int height = list.list->visualItemRect(row).height();
+        QVERIFY2(height >= needed + 2, qPrintable(QString("%1 pt: row %2, text %3").arg(points).arg(height).arg(needed)));
+        QVERIFY2(height > previous, qPrintable(QString("%1 pt: row %2 after %3").arg(points).arg(height).arg(previous)));
+        previous = height;
+    }
 }
 
 QTEST_MAIN(DataDialogsTest)

@@ -13,6 +13,7 @@
 
 #include "ScriptedPrompter.h"
 #include "app/CKestrumDlg.h"
+#include "app/CRunWarningsDlg.h"
 #include "app/FormatBoxes.h"
 #include "settings/AppProfile.h"
 #include "testdata/DtaTestFileWriter.h"
@@ -97,6 +98,9 @@ private slots:
     void storedFinTsChoiceShowsStandard();
     void cor1WithVersion3xInTheWindow();
     void noVersionTickedRefusesTheRun();
+    void escapeKeepsTheWindow();
+    void closingAsksWithFilesInTheList_data();
+    void closingAsksWithFilesInTheList();
 };
 
 void MainWindowTest::interlocks_data()
@@ -329,4 +333,79 @@ void MainWindowTest::noVersionTickedRefusesTheRun()
 }
 
 QTEST_MAIN(MainWindowTest)
+void MainWindowTest::escapeKeepsTheWindow()
+{
+    CScriptedPrompter prompter;
+    CKestrumDlg window(prompter, [] { return DateTime(2023, 8, 1, 10, 0, 0); });
+    window.show();
+    prompter.files.push_back({Write("esc.dta", BuildDtausFile({Logical("GK", 1)}))});
+    window.AddFiles();
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QTest::keyClick(window.Ui().fileList, Qt::Key_Escape);
+    QVERIFY(window.isVisible());
+    QVERIFY(prompter.messages.empty());
+    QCOMPARE(window.Ui().fileList->topLevelItemCount(), 1);
+
+    // A dialog over the window still closes with Esc.
+    CRunWarningsDlg dialog(QStringList{"Hinweis"}, &window);
+    dialog.show();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QVERIFY(window.isVisible());
+}
+
+void MainWindowTest::closingAsksWithFilesInTheList_data()
+{
+    QTest::addColumn<int>("files");
+    QTest::addColumn<bool>("byButton");   // "Beenden", else the window's × (a close request)
+    QTest::addColumn<int>("answer");      // Answer, when asked
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<bool>("closed");
+    const QString two = "Die Dateiliste enthält 2 Dateien. Orbelin trotzdem beenden?";
+    const QString one = "Die Dateiliste enthält eine Datei. Orbelin trotzdem beenden?";
+    QTest::newRow("empty list, Beenden") << 0 << true << int(Answer::No) << QString() << true;
+    QTest::newRow("empty list, x") << 0 << false << int(Answer::No) << QString() << true;
+    QTest::newRow("two files, Beenden, No") << 2 << true << int(Answer::No) << two << false;
+    QTest::newRow("two files, Beenden, Yes") << 2 << true << int(Answer::Yes) << two << true;
+    QTest::newRow("two files, x, No") << 2 << false << int(Answer::No) << two << false;
+    QTest::newRow("one file, x, Yes") << 1 << false << int(Answer::Yes) << one << true;
+}
+
+void MainWindowTest::closingAsksWithFilesInTheList()
+{
+    QFETCH(int, files);
+    QFETCH(bool, byButton);
+    QFETCH(int, answer);
+    QFETCH(QString, question);
+    QFETCH(bool, closed);
+    CScriptedPrompter prompter;
+    CKestrumDlg window(prompter, [] { return DateTime(2023, 8, 1, 10, 0, 0); });
+    window.show();
+    if (files > 0) {
+        QStringList paths;
+        for (int i = 0; i < files; ++i)
+            paths << Write(QString("close%1.dta").arg(i), BuildDtausFile({Logical("GK", i + 1)}));
+        prompter.files.push_back(paths);
+        window.AddFiles();
+        QCOMPARE(window.Ui().fileList->topLevelItemCount(), files);
+    }
+    prompter.answers = {static_cast<Answer>(answer)};
+    if (byButton)
+        QTest::mouseClick(window.Ui().quit, Qt::LeftButton);
+    else
+        window.close();
+    if (question.isEmpty()) {
+        QVERIFY(prompter.messages.empty());
+    } else {
+        QCOMPARE(prompter.messages.size(), std::size_t{1});
+        QCOMPARE(prompter.messages[0].text, question);
+        QCOMPARE(prompter.messages[0].buttons, Buttons::YesNo);
+    }
+    QCOMPARE(window.isVisible(), !closed);
+    if (closed)
+        QCOMPARE(window.result(), int(QDialog::Rejected));
+    QCOMPARE(window.Ui().fileList->topLevelItemCount(), files);
+}
+
 #include "MainWindowTest.moc"

@@ -155,7 +155,8 @@ void MandateRunTest::debitsCompletedThroughTheDialogs()
     QTest::mouseClick(window.Ui().convert, Qt::LeftButton);
 
     QCOMPARE(prompter.dialogsRun, QStringList({"SEPA-Gläubiger-Identifikationsnummer", "SEPA Mandatsdaten",
-                                               "SEPA Information", "Mandatsänderung", "Mandatsdatenänderung"}));
+                                               "SEPA Information", "Mandatsänderung", "Mandatsdatenänderung",
+                                               "Hinweise zur Umwandlung"}));
     QVERIFY(std::any_of(prompter.messages.begin(), prompter.messages.end(), [](const auto& shown) {
         return shown.text == "Bitte erfassen Sie zu allen Lastschriften die nötigen Mandatsdaten!";
     }));
@@ -169,6 +170,9 @@ void MandateRunTest::debitsCompletedThroughTheDialogs()
     QVERIFY(!xml.contains("COR1"));
     QVERIFY(std::any_of(prompter.messages.begin(), prompter.messages.end(),
                         [](const auto& shown) { return shown.text.contains("als CORE geschrieben"); }));
+    // The note is in the list after the run too, as the command line prints it.
+    QVERIFY(std::any_of(window.LastWarnings().begin(), window.LastWarnings().end(),
+                        [](const QString& text) { return text.contains("als CORE geschrieben"); }));
 
     // The values entered; the amendment's "&" reaches the file escaped.
     QVERIFY(xml.contains("<MndtId>SVGW-101</MndtId>"));

@@ -4,6 +4,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QProcess>
+#include <QTranslator>
 #include <QtTest>
 
 #include "ScriptedPrompter.h"
@@ -13,6 +17,7 @@
 #include "app/CKestrumDlg.h"
 #include "app/Manual.h"
 #include "app/ProgramVersion.h"
+#include "app/QtTranslations.h"
 #include "app/UpdateCheck.h"
 #include "bank/BlzInfo.h"
 #include "bank/ImportedBankData.h"
@@ -61,6 +66,10 @@ private slots:
     void versionComparison();
     void updatePage_data();
     void updatePage();
+    void versionAndHelpWithoutDisplay_data();
+    void versionAndHelpWithoutDisplay();
+    void qtTextsInGerman();
+    void manualUnderAnyPrefix();
 };
 
 void StartUpTest::expiryQuestionFromTheFourthOfSeptember_data()
@@ -342,6 +351,89 @@ void StartUpTest::updatePage()
     QCOMPARE(found, !version.isEmpty());
     QCOMPARE(QString::fromStdString(foundVersion), version);
     QCOMPARE(QString::fromStdString(foundAddress), address);
+}
+
+void StartUpTest::versionAndHelpWithoutDisplay_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("begins");
+    QTest::addColumn<QStringList>("mentions");
+    const QString version = "orbelin " + QString::fromStdString(ProgramVersion()) + "\n";
+    QTest::newRow("--version") << "--version" << version << QStringList{};
+    QTest::newRow("-V") << "-V" << version << QStringList{};
+    QTest::newRow("--help") << "--help" << "Aufruf: orbelin"
+                            << QStringList{"--version", "--help", "--now", "orbelin-cli --help"};
+}
+
+void StartUpTest::versionAndHelpWithoutDisplay()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, begins);
+    QFETCH(QStringList, mentions);
+    // No display at all: a program that opened a window would fail to start its platform.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.insert("ORBELIN_SETTINGS_DIR", settings_.Path() + "/absent");
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(ORBELIN_APP_PATH, {option});
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    const QString out = QString::fromUtf8(program.readAllStandardOutput());
+    QVERIFY2(out.startsWith(begins), qPrintable(out));
+    if (mentions.isEmpty())
+        QCOMPARE(out, begins);
+    for (const QString& text : mentions)
+        QVERIFY2(out.contains(text), qPrintable(text));
+    QCOMPARE(program.readAllStandardError(), QByteArray());
+}
+
+void StartUpTest::qtTextsInGerman()
+{
+    QCOMPARE(QDialogButtonBox(QDialogButtonBox::Cancel).button(QDialogButtonBox::Cancel)->text(), QString("Cancel"));
+    // The translations ship with the build's dependencies: missing, the test fails.
+    QVERIFY(InstallQtTranslations(*QCoreApplication::instance(), QLocale(QLocale::German, QLocale::Germany)));
+    QDialogButtonBox buttons(QDialogButtonBox::Cancel | QDialogButtonBox::Yes);
+    const QString cancel = buttons.button(QDialogButtonBox::Cancel)->text();
+    QString yes = buttons.button(QDialogButtonBox::Yes)->text();
+    const QString lookIn = QFileDialog::tr("Look in:");
+    for (QTranslator* translator : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+    QCOMPARE(cancel, QString("Abbrechen"));
+    QCOMPARE(yes.remove('&'), QString("Ja"));
+    QCOMPARE(lookIn, QString("Suchen in:"));
+}
+
+void StartUpTest::manualUnderAnyPrefix()
+{
+    // The prefix the program lies in comes first, whatever it is.
+    for (const QString& prefix : {QString("/opt/orbelin"), QString("/home/kasse/.local"), QString("/usr")}) {
+        QStringList folders = ProgramManualFolders(prefix + "/bin");
+        QVERIFY(!folders.isEmpty());
+        QCOMPARE(folders.first(), prefix + "/share/doc/orbelin");
+        QVERIFY(folders.last().endsWith("/share/doc/orbelin"));
+        QCOMPARE(folders.removeDuplicates(), qsizetype(0));
+    }
+    // Found there when nothing lies beside the program.
+    const QString program = QCoreApplication::applicationFilePath();
+    const QString name = QFileInfo(program).completeBaseName();
+    QVERIFY(!QFileInfo::exists(QFileInfo(program).absolutePath() + "/" + name + ".pdf"));
+    const QString programDocs = ProgramManualFolders(QFileInfo(program).absolutePath()).first();
+    const QString installed = programDocs + "/" + name + ".pdf";
+    QVERIFY(QDir().mkpath(programDocs));
+    QFile file(installed);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("%PDF-1.4\n");
+    file.close();
+    const QString found = ProgramManualPath();
+    QFile::remove(installed);
+    QDir().rmpath(programDocs);
+    QCOMPARE(found, installed);
 }
 
 QTEST_MAIN(StartUpTest)

@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -43,6 +46,34 @@ QStringList RowTexts(const CSepaTrans& debit)
             ToQt(debit.remittanceInfo)};
 }
 
+// A row tall enough for what the font draws above and below its line: capital umlauts ("MÜLLER")
+// reach above the ascent in some fonts, and the frame of the current item takes its margin.
+int RowHeightFor(const QWidget& view)
+{
+    const QFontMetrics metrics(view.font());
+    const QRect ink = metrics.tightBoundingRect(QStringLiteral("ÄÖÜÅÉgjpqy"));
+    const int above = std::max(metrics.ascent(), -ink.top());
+    const int below = std::max(metrics.descent(), ink.bottom() + 1);
+    const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameVMargin, nullptr, &view) + 1;
+    return above + below + 2 * margin;
+}
+
+// The view's own row heights, never less than RowHeightFor.
+class CFontRowDelegate : public QStyledItemDelegate {
+public:
+    explicit CFontRowDelegate(QWidget& view) : QStyledItemDelegate(&view), view_(view) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(std::max(size.height(), RowHeightFor(view_)));
+        return size;
+    }
+
+private:
+    QWidget& view_;
+};
+
 }  // namespace
 
 CDlgMandatsData::CDlgMandatsData(MandateDataRequest& request, IPrompter& prompter, QWidget* parent,
@@ -60,6 +91,7 @@ CDlgMandatsData::CDlgMandatsData(MandateDataRequest& request, IPrompter& prompte
     list = new QTreeWidget(this);
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
+    list->setItemDelegate(new CFontRowDelegate(*list));
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setHeaderLabels({QStringLiteral("Zahlungspflichtiger"), QStringLiteral("Betrag"), QStringLiteral("BIC"),

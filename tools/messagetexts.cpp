@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -133,11 +134,19 @@ bool IsEnglish(const std::string& text)
     return false;
 }
 
+// A widget's style sheet: "property: value;" declarations.
+bool IsStyleSheet(const std::string& text)
+{
+    static const std::regex declarations(R"(^\s*([a-z-]+\s*:[^;]*;\s*)+$)");
+    return std::regex_match(text, declarations);
+}
+
 // Prose: a word of three or more lower-case letters (or with an umlaut) outside markup, and a
-// space. Keys, element names, formats and single words are not shown as sentences.
+// space. Keys, element names, formats, style sheets and single words are not shown as sentences.
 bool IsProse(const std::string& text)
 {
-    if (text.find(' ') == std::string::npos || text.starts_with("<") || text.starts_with("%") || IsEnglish(text))
+    if (text.find(' ') == std::string::npos || text.starts_with("<") || text.starts_with("%") || IsEnglish(text)
+        || IsStyleSheet(text))
         return false;
     int run = 0;
     for (unsigned char c : text) {

@@ -46,6 +46,7 @@ CKestrumDlg::CKestrumDlg(IPrompter& prompter, std::function<DateTime()> clock, Q
 
     ui_.outputFolder->setText(ToQt(profile.GetOutputFolder()));
     ui_.firstLine->setChecked(profile.GetUseFirstRemittanceLine());
+    ui_.ibanOnly->setChecked(profile.GetIbanOnly());
     // A stored FinTS-sendable choice comes back as the standard form.
     switch (DeliveryFormAtDialogStart(profile.GetDeliveryForm())) {
     case DeliveryForm::Container:
@@ -158,6 +159,11 @@ void CKestrumDlg::BuildControls()
     // "Sammelauftrag" itself changes nothing else.
     ui_.collective = new QCheckBox("Sammelauftrag", this);
     units.Place(ui_.collective, 185, 223 + kRow, 90, 10);
+    ui_.ibanOnly = new QCheckBox("BIC weglassen (nur IBAN)", this);
+    ui_.ibanOnly->setObjectName("ibanOnly");
+    ui_.ibanOnly->setToolTip("Ab Version 3.0 wird der BIC des Empfängers bzw. Zahlungspflichtigen nicht geschrieben; "
+                             "innerhalb des EWR genügt die IBAN.");
+    units.Place(ui_.ibanOnly, 295, 223 + kRow, 108, 10);
 
     label("Pfad für SEPA Datei(en):", 7, 239 + kRow, 86, 11);
     ui_.outputFolder = new QLineEdit(this);
@@ -397,6 +403,7 @@ void CKestrumDlg::RunConversionNow()
     options.batchBooking = boxes_.Booking();
     options.debitInstrument = boxes_.DebitInstrument();
     options.useFirstRemittanceLine = ui_.firstLine->isChecked();
+    options.ibanOnly = ui_.ibanOnly->isChecked();
     options.hashWithoutCr = StoredHashWithoutCr();
     options.clock = clock_;
     options.browseForFolder = [this] { return BrowseForFolder({}); };
@@ -406,6 +413,7 @@ void CKestrumDlg::RunConversionNow()
         paymentsSkipped += entry.leftOut;
     interaction_.TakeShown();
     lastRun_ = RunConversion(files_, mandates_, options, interaction_);
+    lastRun_.toStore.ibanOnly = options.ibanOnly;
     StoreSettings(lastRun_.toStore, options.settingsFilePath);
     ShowRunWarnings(paymentsToWrite, paymentsSkipped);
     if (lastRun_.toStore.outputFolder)

@@ -54,6 +54,7 @@ public:
         QRadioButton* standard;
         QCheckBox* batchBooking;
         QCheckBox* collective;
+        QCheckBox* ibanOnly;   // the counterparty's BIC left out where the version allows it
         QLineEdit* outputFolder;
         QPushButton* browse;
         QPushButton* convert;

@@ -14,6 +14,8 @@ void StoreSettings(const SettingsToStore& values, const std::string& settingsFil
         profile.SetUseFirstRemittanceLine(*values.useFirstRemittanceLine);
     if (values.mandateFile)
         profile.SetMandateFile(*values.mandateFile);
+    if (values.ibanOnly)
+        profile.SetIbanOnly(*values.ibanOnly);
     if (settingsFilePath.empty())
         return;
     for (const auto& [partyKey, creditorId] : values.creditorIds)

@@ -47,6 +47,7 @@ private slots:
     void longFileKeepsTheWindowAliveAndCancels();
     void retiredVersionAskedOncePerRun();
     void warningsListedAsTheCommandLinePrintsThem();
+    void ibanOnlyAsTheCommandLineAndRemembered();
 };
 
 void ConversionTest::sameFileAsTheCommandLine()
@@ -258,4 +259,52 @@ void ConversionTest::warningsListedAsTheCommandLinePrintsThem()
     QCOMPARE(warnings.size(), 2);
     for (const QJsonValue& warning : warnings)
         QVERIFY2(listed.contains(warning.toString()), qPrintable(warning.toString()));
+}
+
+// "BIC weglassen (nur IBAN)" leaves the agents out as --iban-only does and is there again at the
+// next start.
+void ConversionTest::ibanOnlyAsTheCommandLineAndRemembered()
+{
+    const QString input = work_.filePath("iban-only.dta");
+    {
+        std::ofstream out(input.toStdString(), std::ios::binary);
+        out << BuildDtausFile({SampleDtausLogicalFile("GK", 3, 1, 3)});
+    }
+    QDir(work_.path()).mkpath("app-iban-only");
+    QDir(work_.path()).mkpath("cli-iban-only");
+    QDir(work_.path()).mkpath("cli-settings-iban-only");
+    {
+        CScriptedPrompter prompter;
+        CKestrumDlg window(prompter, [] { return DateTime(2024, 2, 5, 10, 0, 0); });
+        window.show();
+        QVERIFY(!window.Ui().ibanOnly->isChecked());
+        window.Ui().ibanOnly->setChecked(true);
+        prompter.files.push_back({input});
+        QTest::mouseClick(window.Ui().add, Qt::LeftButton);
+        window.Ui().outputFolder->clear();
+        QTest::keyClicks(window.Ui().outputFolder, work_.filePath("app-iban-only"));
+        QTest::mouseClick(window.Ui().convert, Qt::LeftButton);
+        QCOMPARE(window.LastRun().filesWritten.size(), std::size_t{1});
+    }
+    QProcess cli;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ORBELIN_SETTINGS_DIR", work_.filePath("cli-settings-iban-only"));
+    environment.insert("XDG_CONFIG_HOME", work_.filePath("cli-config-iban-only"));
+    cli.setProcessEnvironment(environment);
+    cli.start(ORBELIN_CLI_PATH, {"convert", input, "-o", work_.filePath("cli-iban-only"), "--format", "3.7",
+                                 "--delivery", "standard", "--now", kNow, "--quiet", "--iban-only"});
+    QVERIFY(cli.waitForFinished(60000));
+    QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
+    const QByteArray fromApp = ReadAll(work_.filePath("app-iban-only/DTA00001.xml"));
+    QVERIFY(fromApp.contains("<IBAN>"));
+    QVERIFY(!fromApp.contains("<CdtrAgt>"));
+    // The same agents as the command line's file (identifiers and times aside).
+    const QByteArray fromCli = ReadAll(work_.filePath("cli-iban-only/DTA00001.xml"));
+    QCOMPARE(fromApp.count("<CdtrAgt>"), fromCli.count("<CdtrAgt>"));
+    QCOMPARE(fromApp.count("<DbtrAgt>"), fromCli.count("<DbtrAgt>"));
+    QCOMPARE(fromApp.count("<BICFI>"), fromCli.count("<BICFI>"));
+
+    CScriptedPrompter prompter;
+    CKestrumDlg again(prompter, [] { return DateTime(2024, 2, 5, 10, 0, 0); });
+    QVERIFY(again.Ui().ibanOnly->isChecked());
 }

@@ -10,11 +10,7 @@
 TEST(ConvertAgainCli, SecondRunOfTheSameContentNeedsAgain)
 {
     TempDir dir;
-    std::filesystem::create_directories(dir.File("out"));
-    std::filesystem::create_directories(dir.File("common"));
-    const std::vector<std::string> environment = {"XDG_CONFIG_HOME=" + dir.File("config"),
-                                                  "XDG_DATA_HOME=" + dir.File("data"),
-                                                  "ORBELIN_COMMON_APPDATA=" + dir.File("common"), "TZ=Europe/Berlin"};
+    const std::vector<std::string> environment = ConversionEnvironment(dir);
     DtausLogicalFileRecipe spec = SampleDtausLogicalFile("GK", 3, 1);
     spec.senderName = "MUSTER GMBH";
     dir.Write("credit.dta", BuildDtausFile({spec}));

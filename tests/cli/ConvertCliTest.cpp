@@ -23,10 +23,7 @@ class ConvertCli : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::filesystem::create_directories(dir.File("out"));
-        std::filesystem::create_directories(dir.File("common"));
-        environment = {"XDG_CONFIG_HOME=" + dir.File("config"), "XDG_DATA_HOME=" + dir.File("data"),
-                       "ORBELIN_COMMON_APPDATA=" + dir.File("common"), "TZ=Europe/Berlin"};
+        environment = ConversionEnvironment(dir);
     }
     // Each call stands for the first conversion of its input: --again lets the same content be
     // written as often as the cases need (the question itself is tested in ConvertAgainCliTest).

@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -20,23 +18,13 @@ class ForeignPaymentsCli : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::filesystem::create_directories(dir.File("out"));
-        std::filesystem::create_directories(dir.File("common"));
-        environment = {"XDG_CONFIG_HOME=" + dir.File("config"), "XDG_DATA_HOME=" + dir.File("data"),
-                       "ORBELIN_COMMON_APPDATA=" + dir.File("common"), "TZ=Europe/Berlin"};
+        environment = ConversionEnvironment(dir);
     }
     CliResult Run(std::vector<std::string> arguments) { return RunCli(arguments, "", environment); }
     std::string Input(const std::string& name, const std::string& content)
     {
         dir.Write(name, content);
         return dir.File(name);
-    }
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
     }
 
     TempDir dir;
@@ -70,8 +58,8 @@ TEST_F(ForeignPaymentsCli, ConvertWritesBothFilesAndNamesEveryPaymentsDestinatio
     EXPECT_EQ(cheque["destination"], "abgelehnt");
     EXPECT_NE(cheque["reason"].get<std::string>().find("Feld T22"), std::string::npos);
     // Together the two files carry every payment that was not refused, each once.
-    EXPECT_EQ(CountOf(Read(sepa), "<CdtTrfTxInf>"), 5);
-    EXPECT_EQ(CountOf(Read(axz), "<CdtTrfTxInf>"), 4);
+    EXPECT_EQ(CountOf(ReadFileText(sepa), "<CdtTrfTxInf>"), 5);
+    EXPECT_EQ(CountOf(ReadFileText(axz), "<CdtTrfTxInf>"), 4);
     bool summary = false;
     for (const auto& message : document["messages"])
         summary = summary || message.get<std::string>().find("DTAZV: 5 Zahlung(en) in die SEPA-Datei, 4 als "
@@ -112,13 +100,13 @@ TEST_F(ForeignPaymentsCli, TownsTableRoundTrip)
     const CliResult exported = Run({"convert", input, "-o", dir.File("out"), "--export-address-data", table});
     EXPECT_EQ(exported.exitCode, 0) << exported.err;
     EXPECT_FALSE(std::filesystem::exists(dir.File("out/DTA00001.xml")));
-    std::string rows = Read(table);
+    std::string rows = ReadFileText(table);
     ASSERT_NE(rows.find("ACME TOOLS INC;US;100 MAIN STREET;;;\r\n"), std::string::npos) << rows;
     rows.replace(rows.rfind(";;\r\n"), 4, ";10001;NEW YORK\r\n");
     dir.Write("towns.csv", rows);
     const CliResult converted = Run({"convert", input, "-o", dir.File("out"), "--address-data", table});
     EXPECT_EQ(converted.exitCode, 0) << converted.err;
-    const std::string axz = Read(dir.File("out/AXZ00001.xml"));
+    const std::string axz = ReadFileText(dir.File("out/AXZ00001.xml"));
     EXPECT_NE(axz.find("<TwnNm>NEW YORK</TwnNm>"), std::string::npos) << axz;
     // Without the table the payment is refused and the way to give the town is named.
     const CliResult refused = Run({"convert", input, "-o", dir.File("out")});

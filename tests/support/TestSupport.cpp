@@ -30,6 +30,14 @@ TempDir::~TempDir()
     fs::remove_all(path_, ignored);
 }
 
+std::vector<std::string> ConversionEnvironment(const TempDir& dir)
+{
+    fs::create_directories(dir.File("out"));
+    fs::create_directories(dir.File("common"));
+    return {"XDG_CONFIG_HOME=" + dir.File("config"), "XDG_DATA_HOME=" + dir.File("data"),
+            "ORBELIN_COMMON_APPDATA=" + dir.File("common"), "TZ=Europe/Berlin"};
+}
+
 void TempDir::Write(const std::string& name, const std::string& content) const
 {
     std::ofstream out(path_ / name, std::ios::binary);

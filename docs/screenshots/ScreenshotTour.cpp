@@ -1,7 +1,7 @@
 // orbelin-screenshots FOLDER EXAMPLES BANKFILE: starts the application on the current display and
 // photographs each of its windows into FOLDER: the expiry and update questions, the disclaimer,
-// the main window empty and with direct debits, the progress dialog, the About box and the bank
-// data import with its change list (of a newer file made from BANKFILE, the Bundesbank file the
+// the main window empty, with direct debits, after a run with its list of written files and with
+// its Datei menu open, the progress dialog, the About box and the bank data import with its change list (of a newer file made from BANKFILE, the Bundesbank file the
 // compiled-in data come from). Run by scripts/screenshots.sh under Xvfb with settings of its own.
 #include <cstdio>
 
@@ -9,7 +9,13 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QFile>
+#include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QScreen>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QMessageBox>
@@ -121,6 +127,37 @@ private:
 
         window.ShowAbout();
         Message(&window, ToQt(NewVersionQuestion()), Buttons::YesNo);
+
+        // A run of the credit transfers: the list of the files written, then the Datei menu.
+        window.Files().Clear();
+        window.AddPaths({g_examples + "/ueberweisungen.dta"});
+        QTemporaryDir output;
+        const QString folder = output.filePath("SEPA-Dateien");
+        QDir().mkpath(folder);
+        window.Ui().outputFolder->setText(folder);
+        window.RunConversionNow();
+        Shoot(window, "hauptfenster-ergebnis");
+        ShootMenu(window);
+    }
+
+    // The window with its Datei menu open: the menu is a window of its own, so the screen is
+    // photographed where both are.
+    void ShootMenu(CKestrumDlg& window)
+    {
+        window.raise();
+        window.activateWindow();
+        QMenuBar* bar = window.Menu().bar;
+        bar->setActiveAction(window.Menu().file->menuAction());
+        Settle();
+        const QRect area = window.frameGeometry().united(window.Menu().file->geometry());
+        const QPixmap shot = window.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+        const QString path = g_folder + "/hauptfenster-menue.png";
+        if (!shot.save(path))
+            std::fprintf(stderr, "Kann %s nicht schreiben\n", qPrintable(path));
+        else
+            std::printf("%s\n", qPrintable(path));
+        window.Menu().file->hide();
+        Settle(50);
     }
 };
 

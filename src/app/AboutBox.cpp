@@ -1,6 +1,8 @@
 #include "app/AboutBox.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QFile>
 #include <QIcon>
 #include <QLabel>
@@ -22,34 +24,45 @@ CAboutDlg::CAboutDlg(QWidget* parent, IPrompter* prompter, const DateTime& today
 {
     InitOrbelinResources();
     setWindowTitle("Info über Orbelin");
+    // The classic box: the icon on the left, the texts beside it, OK at the top right and
+    // "Bankdaten laden…" beside the validity; the update switch below. The texts wrap.
     DialogUnits units(font());
-    setFixedSize(units.X(259), units.Y(150));
+    auto* grid = new QGridLayout(this);
+    grid->setColumnStretch(1, 1);
     auto* icon = new QLabel(this);
-    units.Place(icon, 11, 17, 20, 20);
-    icon->setPixmap(QIcon(":/orbelin.svg").pixmap(icon->size()));
+    const int side = units.X(20);
+    icon->setPixmap(QIcon(":/orbelin.svg").pixmap(side, side));
+    icon->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    grid->addWidget(icon, 0, 0, 4, 1);
     auto* version = new QLabel(ToQt("Orbelin Version " + ProgramVersion()), this);
-    units.Place(version, 40, 10, 125, 10);
+    version->setObjectName("version");
+    grid->addWidget(version, 0, 1);
     auto* ok = new QPushButton("OK", this);
     ok->setDefault(true);
-    units.Place(ok, 173, 7, 79, 16);
+    ok->setMinimumWidth(units.X(79));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto* copyright = new QLabel("Wandelt DTAUS- und DTAZV-Dateien\nin SEPA XML (pain.001, pain.008) um.", this);
-    units.Place(copyright, 40, 40, 200, 24);
+    grid->addWidget(ok, 0, 2, Qt::AlignTop);
+    auto* purpose = new QLabel("Wandelt DTAUS- und DTAZV-Dateien in SEPA XML (pain.001, pain.008) um.", this);
+    purpose->setWordWrap(true);
+    grid->addWidget(purpose, 1, 1, 1, 2);
     bankData_ = new QLabel(this);
     bankData_->setObjectName("bankData");
     bankData_->setWordWrap(true);
-    units.Place(bankData_, 40, 68, 212, 24);
+    grid->addWidget(bankData_, 2, 1, 1, 2);
     valid_ = new QLabel(this);
     valid_->setObjectName("validUntil");
-    units.Place(valid_, 40, 98, 125, 12);
+    grid->addWidget(valid_, 3, 1);
     loadBankData_ = new QPushButton("Bankdaten laden…", this);
     loadBankData_->setAutoDefault(false);
     loadBankData_->setEnabled(prompter_ != nullptr);
-    units.Place(loadBankData_, 173, 95, 79, 16);
+    loadBankData_->setMinimumWidth(units.X(79));
+    grid->addWidget(loadBankData_, 3, 2);
     connect(loadBankData_, &QPushButton::clicked, this, &CAboutDlg::LoadBankData);
     updateOff_ = new QCheckBox("Online-Update beim Starten deaktivieren", this);
-    units.Place(updateOff_, 40, 126, 196, 15);
     updateOff_->setChecked(!ApplicationProfile().GetOnlineUpdate());
+    grid->addWidget(updateOff_, 4, 1, 1, 2);
+    // Wrapped texts need a width to wrap at: that of the classic box, more when the font asks.
+    setMinimumWidth(units.X(259));
     ShowBankData();
 }
 
@@ -78,22 +91,26 @@ CDlghaft::CDlghaft(QWidget* parent) : QDialog(parent)
     InitOrbelinResources();
     setWindowTitle("Haftungsausschluss");
     DialogUnits units(font());
-    setFixedSize(units.X(445), units.Y(297));
+    auto* column = new QVBoxLayout(this);
     text_ = new QTextBrowser(this);
     text_->setOpenExternalLinks(false);
     text_->setContextMenuPolicy(Qt::NoContextMenu);
-    units.Place(text_, 7, 7, 431, 264);
+    text_->setMinimumSize(units.X(431), units.Y(264));
+    column->addWidget(text_, 1);
     QFile source(":/disclaimer.html");
     if (source.open(QIODevice::ReadOnly))
         text_->setHtml(QString::fromUtf8(source.readAll()));
+    auto* buttons = new QHBoxLayout;
+    column->addLayout(buttons);
     auto* accept = new QPushButton("Haftungsausschluss akzeptieren", this);
     accept->setDefault(true);
-    units.Place(accept, 7, 276, 119, 14);
     connect(accept, &QPushButton::clicked, this, &QDialog::accept);
     auto* quit = new QPushButton("Applikation beenden", this);
     quit->setAutoDefault(false);
-    units.Place(quit, 319, 276, 119, 14);
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(accept);
+    buttons->addStretch(1);
+    buttons->addWidget(quit);
 }
 
 QString CDlghaft::Text() const

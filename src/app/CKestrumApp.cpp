@@ -29,6 +29,22 @@ std::string NewVersionQuestion()
     return std::string("Es liegt eine neue Version des Orbelin vor.") + kUpdateAdvice + kUpdateQuestion;
 }
 
+QStringList FilesFromArguments(const QStringList& arguments)
+{
+    QStringList files;
+    bool optionsEnded = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (optionsEnded || !argument.startsWith('-') || argument == "-")
+            files.push_back(argument);
+        else if (argument == "--")
+            optionsEnded = true;
+        else if (argument == "--now")
+            ++i;
+    }
+    return files;
+}
+
 std::optional<DateTime> ParsePinnedNow(const std::string& text)
 {
     static const char kShape[] = "0000-00-00T00:00:00";
@@ -113,7 +129,10 @@ void CKestrumApp::AfterShown(CKestrumDlg& window)
     if (prompter_.Exec(disclaimer) != QDialog::Accepted) {
         end_ = End::DisclaimerDeclined;
         window.reject();
+        return;
     }
+    if (!startFiles.isEmpty())
+        window.AddPaths(startFiles);
 }
 
 void CKestrumApp::OpenUpdatePage(const std::string& address, CKestrumDlg* window)

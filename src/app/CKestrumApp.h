@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include <QStringList>
+
 #include "dta/DateTime.h"
 
 class CKestrumDlg;
@@ -25,6 +27,9 @@ public:
 
     // The whole start-up; returns when the main window has closed (or was never shown).
     End Run();
+
+    // Files given on the command line: in the list once the disclaimer is accepted.
+    QStringList startFiles;
 
     // Called with the main window before it is shown (tests and screenshots reach it so).
     std::function<void(CKestrumDlg&)> onMainWindow;
@@ -50,6 +55,10 @@ private:
 
 // The question when the server offers a newer version.
 std::string NewVersionQuestion();
+
+// The files of the program's arguments (the first is the program): everything but the options
+// (--now with its value, and any other "-..."); after "--" everything is a file.
+QStringList FilesFromArguments(const QStringList& arguments);
 
 // "--now JJJJ-MM-TTTHH:MM:SS" or $ORBELIN_NOW pins the clock of the application; nullopt when
 // the text has another shape or names no valid moment.

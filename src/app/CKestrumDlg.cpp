@@ -1,24 +1,43 @@
 #include "app/CKestrumDlg.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <tuple>
+
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QGridLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include "app/AboutBox.h"
 #include "app/CRunWarningsDlg.h"
 #include "app/DataDialogs.h"
 #include "app/Manual.h"
+#include "app/RecentPaths.h"
+#include "bank/dialogs/CBankDataImportDlg.h"
 #include "conversion/RunSettings.h"
 #include "conversion/RunWarnings.h"
+#include "dta/CDtausPhy.h"
+#include "dta/FormatAmount.h"
 #include "mandates/ImportMandates.h"
 #include "settings/AppProfile.h"
 #include "settings/Options.h"
@@ -34,6 +53,13 @@ namespace {
 const char kCreditLabel[] = "Anzahl Überweisungen:";
 const char kDebitLabel[] = "Anzahl Lastschriften:";
 
+// The window's place and size in the application profile (QWidget::saveGeometry, Base64).
+const char kWindowSection[] = "WINDOW";
+const char kGeometryKey[] = "GEOMETRY";
+// How many input files and output folders Datei ▸ Zuletzt verwendet keeps.
+constexpr std::size_t kRecentFiles = 10;
+constexpr std::size_t kRecentFolders = 5;
+
 }  // namespace
 
 CKestrumDlg::CKestrumDlg(IPrompter& prompter, std::function<DateTime()> clock, QWidget* parent)
@@ -43,6 +69,7 @@ CKestrumDlg::CKestrumDlg(IPrompter& prompter, std::function<DateTime()> clock, Q
     CAppProfile& profile = ApplicationProfile();
     mandateFile_ = profile.GetMandateFile();
     BuildControls();
+    setAcceptDrops(true);
 
     ui_.outputFolder->setText(ToQt(profile.GetOutputFolder()));
     ui_.firstLine->setChecked(profile.GetUseFirstRemittanceLine());
@@ -58,6 +85,7 @@ CKestrumDlg::CKestrumDlg(IPrompter& prompter, std::function<DateTime()> clock, Q
     }
     WriteBoxes();
     ShowDirection();
+    RestoreWindowGeometry();
     interaction_.SetClock(clock_);
     RegisterDataDialogs(*this);
 }
@@ -68,124 +96,241 @@ void CKestrumDlg::BuildControls()
 {
     setWindowTitle("Orbelin");
     setWindowIcon(QIcon(":/orbelin.svg"));
+    setSizeGripEnabled(true);
+    // The classic window's arrangement in layouts: the list with its buttons on the right, the
+    // counters and debit options, the format boxes in two columns, the output folder, the row of
+    // buttons at the bottom. Sizes follow the font; the list takes what the window grows by.
     DialogUnits units(font());
-    // One row more than the classic window, for the current version "3.7 ff.".
-    constexpr int kRow = 13;
-    setFixedSize(units.X(411), units.Y(282 + kRow));
 
-    auto label = [&](const QString& text, int x, int y, int w, int h) {
-        auto* widget = new QLabel(text, this);
-        units.Place(widget, x, y, w, h);
-        return widget;
-    };
-    auto number = [&](int x, int y) {
-        QLabel* widget = label("0", x, y, 48, 10);
-        widget->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        return widget;
-    };
-    auto button = [&](const QString& text, int x, int y, int w, int h, auto handler) {
+    auto button = [&](const QString& text, auto handler) {
         auto* widget = new QPushButton(text, this);
         widget->setAutoDefault(false);
-        units.Place(widget, x, y, w, h);
         connect(widget, &QPushButton::clicked, this, handler);
         return widget;
     };
-    auto box = [&](const QString& text, int x, int y, int w, int h, FormatBox clicked) {
+    auto box = [&](const QString& text, FormatBox clicked) {
         auto* widget = new QCheckBox(text, this);
-        units.Place(widget, x, y, w, h);
         connect(widget, &QCheckBox::clicked, this, [this, clicked] { BoxClicked(clicked); });
         return widget;
     };
-    auto radio = [&](const QString& text, int x, int y, int w, int h) {
-        auto* widget = new QRadioButton(text, this);
-        units.Place(widget, x, y, w, h);
+    auto number = [&] {
+        auto* widget = new QLabel("0", this);
+        widget->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        widget->setMinimumWidth(units.X(30));
         return widget;
     };
 
-    label("Zu verarbeitende DTA-Dateien:", 7, 7, 150, 12);
+    auto* root = new QVBoxLayout(this);
+
+    root->addWidget(new QLabel("Zu verarbeitende DTA-Dateien:", this));
+    auto* listRow = new QHBoxLayout;
+    root->addLayout(listRow, 1);
     ui_.fileList = new QTreeWidget(this);
-    units.Place(ui_.fileList, 7, 24, 322, 99);
     ui_.fileList->setRootIsDecorated(false);
     ui_.fileList->setSelectionMode(QAbstractItemView::SingleSelection);
     ui_.fileList->setSelectionBehavior(QAbstractItemView::SelectRows);
     ui_.fileList->setHeaderLabels({"Datei", "Anzahl", "Typ"});
     ui_.fileList->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-    ui_.fileList->header()->setStretchLastSection(false);
-    // The classic widths were 70 pixels for count and type; the type text needs more in the
-    // desktop's font.
-    int client = units.X(322) - 2 * ui_.fileList->frameWidth();
-    ui_.fileList->setColumnWidth(1, 60);
-    ui_.fileList->setColumnWidth(2, 90);
-    ui_.fileList->setColumnWidth(0, client - 150);
     ui_.fileList->setTextElideMode(Qt::ElideLeft);
+    ui_.fileList->setMinimumSize(units.X(240), units.Y(70));
+    // The path takes the width; count and type as wide as their texts.
+    QHeaderView* header = ui_.fileList->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    header->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    listRow->addWidget(ui_.fileList, 1);
 
-    ui_.add = button("Hinzufügen", 334, 24, 69, 16, &CKestrumDlg::AddFiles);
-    ui_.remove = button("Entfernen", 334, 45, 69, 16, &CKestrumDlg::RemoveMarked);
-    ui_.show = button("Anzeigen", 334, 65, 69, 16, &CKestrumDlg::ShowMarked);
+    auto* listButtons = new QVBoxLayout;
+    listRow->addLayout(listButtons);
+    ui_.add = button("Hinzufügen", &CKestrumDlg::AddFiles);
+    ui_.remove = button("Entfernen", &CKestrumDlg::RemoveMarked);
+    ui_.show = button("Anzeigen", &CKestrumDlg::ShowMarked);
     // The classic window kept "Info über Orbelin..." in its system menu; here it is a button in
-    // the free space of the button column, and the window's context menu.
-    ui_.info = button("&Info...", 334, 86, 69, 16, &CKestrumDlg::ShowAbout);
+    // the free space of the button column, the window's context menu and the Hilfe menu.
+    ui_.info = button("&Info...", &CKestrumDlg::ShowAbout);
     ui_.info->setToolTip("Info über Orbelin");
-    ui_.mandateImport = button("Mandatsimport", 334, 107, 69, 16, &CKestrumDlg::ImportMandateFile);
+    ui_.mandateImport = button("Mandatsimport", &CKestrumDlg::ImportMandateFile);
+    for (QPushButton* widget : {ui_.add, ui_.remove, ui_.show, ui_.info, ui_.mandateImport})
+        listButtons->addWidget(widget);
+    listButtons->addStretch(1);
 
-    label("Anzahl Auftraggeber:", 7, 129, 90, 10);
-    ui_.ordererCount = number(100, 129);
-    label("Anzahl Banken:", 8, 142, 90, 10);
-    ui_.bankCount = number(100, 142);
-    label("Anzahl Konten:", 8, 154, 90, 10);
-    ui_.accountCount = number(100, 154);
-    ui_.orderLabel = label(kCreditLabel, 8, 166, 92, 10);
-    ui_.orderTotal = number(100, 166);
-    ui_.b2b = box("B2B", 170, 166, 34, 10, FormatBox::B2B);
-    ui_.cor1 = box("COR1", 209, 166, 38, 10, FormatBox::Cor1);
-    ui_.mandateLabel = label("Anzahl Lastschriftmandate:", 250, 166, 100, 10);
-    ui_.mandateCount = number(342, 166);
+    // The counters on the left; the debit options and the mandate count beside the last one.
+    auto* counters = new QGridLayout;
+    root->addLayout(counters);
+    auto counter = [&](int row, const QString& text) {
+        auto* label = new QLabel(text, this);
+        counters->addWidget(label, row, 0);
+        QLabel* value = number();
+        counters->addWidget(value, row, 1);
+        return std::pair{label, value};
+    };
+    ui_.ordererCount = counter(0, "Anzahl Auftraggeber:").second;
+    ui_.bankCount = counter(1, "Anzahl Banken:").second;
+    ui_.accountCount = counter(2, "Anzahl Konten:").second;
+    std::tie(ui_.orderLabel, ui_.orderTotal) = counter(3, kCreditLabel);
+    // The label takes the width of the longer of its two texts, so that it does not jump.
+    ui_.orderLabel->setMinimumWidth(std::max(ui_.orderLabel->fontMetrics().horizontalAdvance(kCreditLabel),
+                                             ui_.orderLabel->fontMetrics().horizontalAdvance(kDebitLabel)));
+    counters->setColumnMinimumWidth(2, units.X(12));
+    auto* debitRow = new QHBoxLayout;
+    ui_.b2b = box("B2B", FormatBox::B2B);
+    ui_.cor1 = box("COR1", FormatBox::Cor1);
+    ui_.mandateLabel = new QLabel("Anzahl Lastschriftmandate:", this);
+    ui_.mandateCount = number();
+    for (QWidget* widget : std::initializer_list<QWidget*>{ui_.b2b, ui_.cor1, ui_.mandateLabel, ui_.mandateCount})
+        debitRow->addWidget(widget);
+    debitRow->addStretch(1);
+    counters->addLayout(debitRow, 3, 3);
     ui_.firstLine = new QCheckBox("Mandatsabgleich zusätzlich anhand 1. VWZ-Zeile", this);
-    units.Place(ui_.firstLine, 170, 179, 230, 11);
+    counters->addWidget(ui_.firstLine, 4, 3);
+    counters->setColumnStretch(3, 1);
 
-    label("SEPA Format", 7, 195, 50, 10);
-    ui_.version24 = box("gem. Anlage 3 Version 2.4", 12, 178, 102, 10, FormatBox::Version24);
+    // The format: versions in two columns, then delivery form, then the booking options.
+    auto* format = new QGridLayout;
+    root->addLayout(format);
+    format->addWidget(new QLabel("SEPA Format", this), 0, 0);
+    ui_.version24 = box("gem. Anlage 3 Version 2.4", FormatBox::Version24);
     ui_.version24->hide();
     ui_.version24->setEnabled(false);
-    // The version boxes in two columns, so that the long names fit any desktop font.
-    ui_.version25 = box("gem. Anlage 3 Version 2.5/2.6", 58, 195, 122, 10, FormatBox::Version25);
-    ui_.version27 = box("gem. Anlage 3 Version 2.7/2.8/2.9", 185, 195, 140, 10, FormatBox::Version27);
-    ui_.version3x = box("gem. Anlage 3 Version 3.x", 58, 195 + kRow, 122, 10, FormatBox::Version3x);
-    ui_.version37 = box("gem. Anlage 3 Version 3.7 ff.", 185, 195 + kRow, 140, 10, FormatBox::Version37);
-    ui_.finTs = radio("FinTS versendbar", 58, 209 + kRow, 122, 10);
-    ui_.container = radio("Container", 185, 209 + kRow, 100, 10);
-    ui_.standard = radio("Standard gem. EPC/ISO", 295, 209 + kRow, 108, 10);
-    ui_.batchBooking = box("\"Batch Booking\" angeben", 58, 223 + kRow, 122, 10, FormatBox::BatchBooking);
+    ui_.version25 = box("gem. Anlage 3 Version 2.5/2.6", FormatBox::Version25);
+    ui_.version27 = box("gem. Anlage 3 Version 2.7/2.8/2.9", FormatBox::Version27);
+    ui_.version3x = box("gem. Anlage 3 Version 3.x", FormatBox::Version3x);
+    ui_.version37 = box("gem. Anlage 3 Version 3.7 ff.", FormatBox::Version37);
+    ui_.finTs = new QRadioButton("FinTS versendbar", this);
+    ui_.container = new QRadioButton("Container", this);
+    ui_.standard = new QRadioButton("Standard gem. EPC/ISO", this);
+    ui_.batchBooking = box("\"Batch Booking\" angeben", FormatBox::BatchBooking);
     // "Sammelauftrag" itself changes nothing else.
     ui_.collective = new QCheckBox("Sammelauftrag", this);
-    units.Place(ui_.collective, 185, 223 + kRow, 90, 10);
     ui_.ibanOnly = new QCheckBox("BIC weglassen (nur IBAN)", this);
     ui_.ibanOnly->setObjectName("ibanOnly");
     ui_.ibanOnly->setToolTip("Ab Version 3.0 wird der BIC des Empfängers bzw. Zahlungspflichtigen nicht geschrieben; "
                              "innerhalb des EWR genügt die IBAN.");
-    units.Place(ui_.ibanOnly, 295, 223 + kRow, 108, 10);
+    QWidget* const grid[4][3] = {{ui_.version25, ui_.version27, nullptr},
+                                 {ui_.version3x, ui_.version37, nullptr},
+                                 {ui_.finTs, ui_.container, ui_.standard},
+                                 {ui_.batchBooking, ui_.collective, ui_.ibanOnly}};
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 3; ++column)
+            if (grid[row][column] != nullptr)
+                format->addWidget(grid[row][column], row, column + 1);
+    format->setColumnStretch(4, 1);
 
-    label("Pfad für SEPA Datei(en):", 7, 239 + kRow, 86, 11);
+    auto* outputRow = new QHBoxLayout;
+    root->addLayout(outputRow);
+    outputRow->addWidget(new QLabel("Pfad für SEPA Datei(en):", this));
     ui_.outputFolder = new QLineEdit(this);
-    units.Place(ui_.outputFolder, 93, 238 + kRow, 237, 13);
-    ui_.browse = button("...", 336, 238 + kRow, 19, 13, &CKestrumDlg::ChooseOutputFolder);
+    outputRow->addWidget(ui_.outputFolder, 1);
+    ui_.browse = button("...", &CKestrumDlg::ChooseOutputFolder);
+    ui_.browse->setMaximumWidth(ui_.browse->fontMetrics().horizontalAdvance("...") + units.X(12));
+    outputRow->addWidget(ui_.browse);
 
-    ui_.convert = button("Datei(en) erzeugen", 7, 259 + kRow, 69, 16, &CKestrumDlg::RunConversionNow);
+    // What the last run wrote; hidden until a run has written files.
+    auto* resultHeader = new QHBoxLayout;
+    root->addLayout(resultHeader);
+    ui_.resultLabel = new QLabel("Erzeugte Dateien des letzten Laufs:", this);
+    resultHeader->addWidget(ui_.resultLabel);
+    resultHeader->addStretch(1);
+    ui_.openFolder = button("Ordner öffnen", &CKestrumDlg::OpenOutputFolder);
+    ui_.openFolder->setToolTip("Den Ausgabeordner im Dateimanager öffnen");
+    resultHeader->addWidget(ui_.openFolder);
+    ui_.resultList = new QTableWidget(0, 4, this);
+    ui_.resultList->setObjectName("resultList");
+    ui_.resultList->setHorizontalHeaderLabels({"Datei", "Zahlungen", "Summe", "Auftragsart"});
+    ui_.resultList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ui_.resultList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ui_.resultList->verticalHeader()->hide();
+    ui_.resultList->setMinimumHeight(units.Y(40));
+    QHeaderView* resultColumns = ui_.resultList->horizontalHeader();
+    resultColumns->setSectionResizeMode(QHeaderView::ResizeToContents);
+    resultColumns->setSectionResizeMode(0, QHeaderView::Stretch);
+    root->addWidget(ui_.resultList);
+    for (QWidget* widget : std::initializer_list<QWidget*>{ui_.resultLabel, ui_.openFolder, ui_.resultList})
+        widget->hide();
+
+    auto* buttons = new QHBoxLayout;
+    root->addLayout(buttons);
+    ui_.convert = button("Datei(en) erzeugen", &CKestrumDlg::RunConversionNow);
     ui_.convert->setDefault(true);
     ui_.convert->setAutoDefault(true);
-    ui_.bic = button("BIC", 113, 259 + kRow, 69, 16, [this] {
-        if (showBicDialog)
-            showBicDialog(*this);
-        else
-            TellMissingDialog("BIC-Erfassung");
-    });
-    ui_.iban = button("IBAN", 219, 259 + kRow, 69, 16, [this] {
-        if (showIbanDialog)
-            showIbanDialog(*this);
-        else
-            TellMissingDialog("IBAN Erfassung");
-    });
-    ui_.quit = button("Beenden", 334, 259 + kRow, 69, 16, &CKestrumDlg::Quit);
+    ui_.bic = button("BIC", &CKestrumDlg::ShowBicDialog);
+    ui_.iban = button("IBAN", &CKestrumDlg::ShowIbanDialog);
+    ui_.quit = button("Beenden", &CKestrumDlg::Quit);
+    for (QPushButton* widget : {ui_.convert, ui_.bic, ui_.iban, ui_.quit}) {
+        widget->setMinimumWidth(units.X(69));
+        buttons->addWidget(widget);
+        if (widget != ui_.quit)
+            buttons->addStretch(1);
+    }
+
+    auto* bar = new QMenuBar(this);
+    root->setMenuBar(bar);
+    BuildMenus(bar);
+}
+
+void CKestrumDlg::BuildMenus(QMenuBar* bar)
+{
+    menus_.bar = bar;
+    auto entry = [this](QMenu* menu, const QString& text, auto handler, const QKeySequence& keys = {}) {
+        QAction* action = menu->addAction(text, this, handler);
+        action->setShortcut(keys);
+        return action;
+    };
+
+    menus_.file = bar->addMenu("&Datei");
+    menus_.add = entry(menus_.file, "&Hinzufügen…", &CKestrumDlg::AddFiles, QKeySequence(Qt::CTRL | Qt::Key_O));
+    menus_.remove = entry(menus_.file, "&Entfernen", &CKestrumDlg::RemoveMarked, QKeySequence(Qt::Key_Delete));
+    menus_.show = entry(menus_.file, "&Anzeigen…", &CKestrumDlg::ShowMarked);
+    menus_.file->addSeparator();
+    menus_.convert = entry(menus_.file, "&Umwandeln (Datei(en) erzeugen)", &CKestrumDlg::RunConversionNow,
+                           QKeySequence(Qt::CTRL | Qt::Key_R));
+    menus_.recent = menus_.file->addMenu("&Zuletzt verwendet");
+    connect(menus_.recent, &QMenu::aboutToShow, this, &CKestrumDlg::FillRecentMenu);
+    FillRecentMenu();
+    menus_.openOutputFolder = entry(menus_.file, "Ausgabe&ordner öffnen", &CKestrumDlg::OpenOutputFolder);
+    menus_.file->addSeparator();
+    menus_.quit = entry(menus_.file, "&Beenden", &CKestrumDlg::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    menus_.edit = bar->addMenu("&Bearbeiten");
+    menus_.mandateImport = entry(menus_.edit, "&Mandatsimport…", &CKestrumDlg::ImportMandateFile);
+    menus_.creditorIds = entry(menus_.edit, "&Gläubiger-ID…", &CKestrumDlg::EditCreditorIds);
+    menus_.chooseOutputFolder = entry(menus_.edit, "&Ausgabeordner wählen…", &CKestrumDlg::ChooseOutputFolder);
+    menus_.edit->addSeparator();
+    // The place of the settings for foreign payments: the entry shows once their dialog is
+    // registered in showForeignPaymentSettings.
+    menus_.foreignPaymentSettings =
+        entry(menus_.edit, "Einstellungen für Aus&landszahlungen…", &CKestrumDlg::ShowForeignPaymentSettings);
+    menus_.foreignPaymentSettings->setObjectName("foreignPaymentSettings");
+    menus_.foreignPaymentSettings->setVisible(false);
+    connect(menus_.edit, &QMenu::aboutToShow, this,
+            [this] { menus_.foreignPaymentSettings->setVisible(bool(showForeignPaymentSettings)); });
+
+    menus_.bankData = bar->addMenu("Ban&kdaten");
+    menus_.loadBankData = entry(menus_.bankData, "Bankdaten &laden…", &CKestrumDlg::LoadBankData);
+    menus_.bankData->addSeparator();
+    menus_.bic = entry(menus_.bankData, "&BIC-Erfassung…", &CKestrumDlg::ShowBicDialog);
+    menus_.iban = entry(menus_.bankData, "&IBAN-Erfassung…", &CKestrumDlg::ShowIbanDialog);
+
+    menus_.help = bar->addMenu("&Hilfe");
+    menus_.manual = entry(menus_.help, "&Handbuch", &CKestrumDlg::OpenManual, QKeySequence(Qt::Key_F1));
+    menus_.about = entry(menus_.help, "Ü&ber Orbelin", &CKestrumDlg::ShowAbout);
+}
+
+void CKestrumDlg::ShowBicDialog()
+{
+    if (showBicDialog)
+        showBicDialog(*this);
+    else
+        TellMissingDialog("BIC-Erfassung");
+}
+
+void CKestrumDlg::ShowIbanDialog()
+{
+    if (showIbanDialog)
+        showIbanDialog(*this);
+    else
+        TellMissingDialog("IBAN Erfassung");
 }
 
 void CKestrumDlg::TellMissingDialog(const QString& what)
@@ -207,12 +352,29 @@ void CKestrumDlg::showEvent(QShowEvent* event)
     });
 }
 
+void CKestrumDlg::hideEvent(QHideEvent* event)
+{
+    // Closed, rejected or hidden by the program: the place and size are kept for the next start.
+    // A minimised window (a hide of the window system's own) keeps the last normal ones.
+    if (!event->spontaneous())
+        SaveWindowGeometry();
+    QDialog::hideEvent(event);
+}
+
+void CKestrumDlg::SaveWindowGeometry()
+{
+    ApplicationProfile().WriteProfileString(kWindowSection, kGeometryKey, saveGeometry().toBase64().toStdString());
+}
+
+void CKestrumDlg::RestoreWindowGeometry()
+{
+    const std::string stored = ApplicationProfile().GetProfileString(kWindowSection, kGeometryKey);
+    if (stored.empty() || !restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(stored))))
+        resize(sizeHint());
+}
+
 void CKestrumDlg::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        OpenManual();
-        return;
-    }
     // Esc closes dialogs; the main window with its file list stays.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
@@ -331,12 +493,32 @@ void CKestrumDlg::ShowDirection()
 
 void CKestrumDlg::AddFiles()
 {
-    QStringList chosen = prompter_.OpenFiles(this, "Öffnen", QString());
-    std::vector<std::string> paths;
-    for (const QString& path : chosen)
-        paths.push_back(PathFromQt(path));
-    if (!paths.empty())
-        files_.AddFiles(paths, interaction_);
+    AddPaths(prompter_.OpenFiles(this, "Öffnen", QString()));
+}
+
+void CKestrumDlg::AddPaths(const QStringList& paths)
+{
+    std::vector<std::string> files;
+    QStringList notFiles;
+    for (const QString& path : paths) {
+        const QFileInfo info(path);
+        if (info.isFile())
+            files.push_back(PathFromQt(info.absoluteFilePath()));
+        else
+            notFiles.push_back(QDir::toNativeSeparators(path) + (info.isDir() ? " (ein Ordner)" : " (nicht gefunden)"));
+    }
+    if (!notFiles.isEmpty())
+        prompter_.Message(this,
+                          "Nur Dateien können hinzugefügt werden; nicht hinzugefügt wurde:\n" + notFiles.join("\n"),
+                          Buttons::Ok);
+    if (!files.empty()) {
+        const std::size_t before = files_.entries.size();
+        files_.AddFiles(files, interaction_);
+        // What the list took is remembered among the recent files, the last one first.
+        CRecentPaths recent = RecentFiles();
+        for (std::size_t i = before; i < files_.entries.size(); ++i)
+            recent.Use(files_.entries[i].path);
+    }
     RefreshList();
 }
 
@@ -418,9 +600,177 @@ void CKestrumDlg::RunConversionNow()
     ShowRunWarnings(paymentsToWrite, paymentsSkipped);
     if (lastRun_.toStore.outputFolder)
         ui_.outputFolder->setText(ToQt(*lastRun_.toStore.outputFolder));
-    OfferToClearList(lastRun_, files_, interaction_);
+    ShowWrittenFiles();
+    // The closing question names the files and, per order type, their payments and sums.
+    ConversionResult closing = lastRun_;
+    if (!lastRun_.written.empty())
+        closing.report += "\n\n" + WrittenFilesSummary(lastRun_.written);
+    OfferToClearList(closing, files_, interaction_);
     files_.RecountFiles();
     RefreshList();
+}
+
+void CKestrumDlg::ShowWrittenFiles()
+{
+    const std::vector<WrittenFile>& written = lastRun_.written;
+    ui_.resultList->setRowCount(static_cast<int>(written.size()));
+    for (int row = 0; row < static_cast<int>(written.size()); ++row) {
+        const WrittenFile& file = written[static_cast<std::size_t>(row)];
+        QStringList sums;
+        for (const auto& [currency, amount] : file.sums)
+            sums.push_back(ToQt(FormatAmount(amount) + " " + currency));
+        auto* name = new QTableWidgetItem(QFileInfo(ToQt(file.path)).fileName());
+        name->setToolTip(ToQt(file.path));
+        auto* payments = new QTableWidgetItem(QString::number(file.payments));
+        auto* sum = new QTableWidgetItem(sums.join("; "));
+        payments->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        sum->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        ui_.resultList->setItem(row, 0, name);
+        ui_.resultList->setItem(row, 1, payments);
+        ui_.resultList->setItem(row, 2, sum);
+        ui_.resultList->setItem(row, 3, new QTableWidgetItem(ToQt(file.orderType)));
+    }
+    for (QWidget* widget : std::initializer_list<QWidget*>{ui_.resultLabel, ui_.openFolder, ui_.resultList})
+        widget->setVisible(!written.empty());
+    if (!written.empty())
+        RecentFolders().Use(std::filesystem::path(written.front().path).parent_path().string());
+}
+
+void CKestrumDlg::OpenOutputFolder()
+{
+    const QString folder = ui_.outputFolder->text();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        prompter_.Message(this,
+                          folder.isEmpty() ? QString("Es ist kein Ausgabeordner angegeben.")
+                                           : "Der Ausgabeordner " + folder + " existiert nicht.",
+                          Buttons::Ok);
+        return;
+    }
+    if (!prompter_.OpenUrl(QUrl::fromLocalFile(folder).toString()))
+        prompter_.Message(this, "Der Ordner " + folder + " kann nicht geöffnet werden.", Buttons::Ok);
+}
+
+CRecentPaths CKestrumDlg::RecentFiles()
+{
+    return CRecentPaths(ApplicationProfile(), "FILE", kRecentFiles);
+}
+
+CRecentPaths CKestrumDlg::RecentFolders()
+{
+    return CRecentPaths(ApplicationProfile(), "FOLDER", kRecentFolders);
+}
+
+void CKestrumDlg::FillRecentMenu()
+{
+    QMenu* menu = menus_.recent;
+    menu->clear();
+    bool missing = false;
+    // Entries that are gone stay, greyed and marked, until the user removes them.
+    auto add = [&](const std::string& path, bool folder, auto take) {
+        const bool there = RecentPathExists(path, folder);
+        missing = missing || !there;
+        const QString text = QDir::toNativeSeparators(ToQt(path));
+        QAction* action = menu->addAction(there ? text : text + " (nicht mehr vorhanden)");
+        action->setEnabled(there);
+        action->setData(ToQt(path));
+        connect(action, &QAction::triggered, this, [this, take, text] { (this->*take)(text); });
+    };
+    const std::vector<std::string> files = RecentFiles().Entries();
+    const std::vector<std::string> folders = RecentFolders().Entries();
+    menu->addSection("Dateien");
+    for (const std::string& path : files)
+        add(path, false, &CKestrumDlg::AddRecentFile);
+    if (files.empty())
+        menu->addAction("(keine)")->setEnabled(false);
+    menu->addSection("Ausgabeordner");
+    for (const std::string& path : folders)
+        add(path, true, &CKestrumDlg::UseRecentFolder);
+    if (folders.empty())
+        menu->addAction("(keine)")->setEnabled(false);
+    if (missing) {
+        menu->addSeparator();
+        menu->addAction("Nicht mehr vorhandene Einträge entfernen", this, [this] {
+            const std::size_t dropped = RecentFiles().DropMissing() + RecentFolders().DropMissing();
+            prompter_.Message(this,
+                              dropped == 1 ? QString("Ein nicht mehr vorhandener Eintrag wurde aus der Liste entfernt.")
+                                           : QString::number(dropped) +
+                                                 " nicht mehr vorhandene Einträge wurden aus der Liste entfernt.",
+                              Buttons::Ok);
+            FillRecentMenu();
+        });
+    }
+}
+
+void CKestrumDlg::AddRecentFile(const QString& path)
+{
+    AddPaths({path});
+}
+
+void CKestrumDlg::UseRecentFolder(const QString& folder)
+{
+    ui_.outputFolder->setText(folder);
+}
+
+void CKestrumDlg::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); }))
+        event->acceptProposedAction();
+}
+
+void CKestrumDlg::dropEvent(QDropEvent* event)
+{
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            paths.push_back(url.toLocalFile());
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    AddPaths(paths);
+}
+
+void CKestrumDlg::LoadBankData()
+{
+    RunBankDataImport(prompter_, this, clock_());
+}
+
+void CKestrumDlg::EditCreditorIds()
+{
+    // The ordering parties of the listed direct debits, each once, in list order.
+    std::vector<std::string> parties;
+    for (const CFileEntry& entry : files_.entries)
+        if (const CDtausPhy* dtaus = entry.Dtaus(); dtaus != nullptr && files_.listDirection == ListDirection::DirectDebits)
+            for (const auto& logical : dtaus->logicalFiles)
+                if (std::none_of(parties.begin(), parties.end(), [&](const std::string& known) {
+                        return CreditorIdKey(known) == CreditorIdKey(logical->senderName);
+                    }))
+                    parties.push_back(logical->senderName);
+    if (parties.empty()) {
+        prompter_.Message(this,
+                          "Die Gläubiger-ID gehört zu den Auftraggebern von Lastschriften. Bitte zuerst eine "
+                          "DTAUS-Datei mit Lastschriften hinzufügen.",
+                          Buttons::Ok);
+        return;
+    }
+    const std::string settingsPath = SettingsFilePath();
+    SettingsToStore confirmed;
+    for (const std::string& party : parties) {
+        std::optional<std::string> creditorId =
+            interaction_.AskCreditorId(party, ReadStoredCreditorId(settingsPath, CreditorIdKey(party)));
+        if (!creditorId)
+            break;
+        confirmed.creditorIds.emplace_back(CreditorIdKey(party), *creditorId);
+    }
+    StoreSettings(confirmed, settingsPath);
+}
+
+void CKestrumDlg::ShowForeignPaymentSettings()
+{
+    if (showForeignPaymentSettings)
+        showForeignPaymentSettings(*this);
+    else
+        TellMissingDialog("Einstellungen für Auslandszahlungen");
 }
 
 void CKestrumDlg::ShowRunWarnings(int paymentsToWrite, int paymentsSkipped)

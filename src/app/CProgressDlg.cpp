@@ -1,6 +1,8 @@
 #include "app/CProgressDlg.h"
 
+#include <QBoxLayout>
 #include <QCoreApplication>
+#include <QLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -20,19 +22,25 @@ CProgressDlg::CProgressDlg(QWidget* owner) : QDialog(owner)
 {
     setWindowTitle("Fortschritt");
     setWindowModality(Qt::ApplicationModal);
+    // Status line, percentage, bar and "Abbrechen" one below the other; a long status (a path)
+    // wraps instead of being cut off.
     DialogUnits units(font());
-    setFixedSize(units.X(248), units.Y(79));
+    auto* column = new QVBoxLayout(this);
     status_ = new QLabel(this);
-    units.Place(status_, 13, 7, 228, 8);
+    status_->setWordWrap(true);
+    column->addWidget(status_);
     percent_ = new QLabel(" 0 %", this);
     percent_->setAlignment(Qt::AlignCenter);
-    units.Place(percent_, 104, 21, 38, 10);
+    column->addWidget(percent_);
     bar_ = new QProgressBar(this);
     bar_->setTextVisible(false);
-    units.Place(bar_, 15, 34, 218, 13);
+    bar_->setMinimumWidth(units.X(218));
+    column->addWidget(bar_);
+    column->addStretch(1);
     cancel_ = new QPushButton("Abbrechen", this);
     cancel_->setDefault(true);
-    units.Place(cancel_, 98, 58, 50, 14);
+    cancel_->setMinimumWidth(units.X(50));
+    column->addWidget(cancel_, 0, Qt::AlignHCenter);
     connect(cancel_, &QPushButton::clicked, this, [this] { cancelFlag_ = true; });
 }
 
@@ -57,7 +65,12 @@ void CProgressDlg::SetCaption(const std::string& text)
 
 void CProgressDlg::SetStatus(const std::string& text)
 {
-    status_->setText(ToQt(text));
+    // A zero-width space after each slash lets a long path wrap at its folders.
+    status_->setText(ToQt(text).replace('/', QStringLiteral(u"/\u200B")));
+    // A status that wraps to more lines makes the window taller, not the bar and button smaller.
+    const int needed = layout()->totalHeightForWidth(width());
+    if (height() < needed)
+        resize(width(), needed);
 }
 
 void CProgressDlg::SetRange(std::int64_t upper)

@@ -29,8 +29,9 @@ int main(int argc, char** argv)
         } else if (std::strncmp(argv[i], "--now=", 6) == 0) {
             pinned = argv[i] + 6;
         } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::printf("Aufruf: orbelin [--now JJJJ-MM-TTTHH:MM:SS]\n"
+            std::printf("Aufruf: orbelin [--now JJJJ-MM-TTTHH:MM:SS] [DATEI...]\n"
                         "Wandelt DTAUS- und DTAZV-Dateien in SEPA-XML um (Desktop-Anwendung).\n"
+                        "  DATEI        Dateien, die beim Start in die Liste aufgenommen werden.\n"
                         "  --now        Uhrzeit festlegen (auch ORBELIN_NOW); sonst die Uhr des Rechners.\n"
                         "  --version    Version ausgeben und beenden.\n"
                         "  --help       Diese Hilfe ausgeben und beenden.\n"
@@ -60,6 +61,8 @@ int main(int argc, char** argv)
 
     CQtPrompter prompter;
     CKestrumApp app(prompter, clock);
+    // Qt has taken its own options out of the arguments by now.
+    app.startFiles = FilesFromArguments(QApplication::arguments());
     try {
         app.Run();
     } catch (const CHvException& error) {

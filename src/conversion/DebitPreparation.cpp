@@ -14,15 +14,6 @@
 
 namespace {
 
-std::string WithoutBlanks(const std::string& text)
-{
-    std::string key;
-    for (char c : text)
-        if (c != ' ')
-            key += c;
-    return key;
-}
-
 bool SameKeyIgnoringCase(const std::string& a, const std::string& b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -133,7 +124,7 @@ std::string CDebitPreparation::StoredCreditorId(const std::string& partyKey) con
 // Asked once per ordering party and run; nullopt: the dialog was cancelled.
 std::optional<std::string> CDebitPreparation::CreditorId(const std::string& partyName)
 {
-    const std::string partyKey = WithoutBlanks(partyName);
+    const std::string partyKey = CreditorIdKey(partyName);
     auto cached = creditorIdCache_.find(partyKey);
     if (cached != creditorIdCache_.end())
         return cached->second;

@@ -1,5 +1,6 @@
 #include "conversion/RunConversion.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "conversion/SepaGrouping.h"
 #include "dta/CDtausPhy.h"
 #include "dta/CDtazv.h"
+#include "dta/FormatAmount.h"
 #include "platform/CFile.h"
 #include "sepa/CDtaSepa.h"
 #include "sepa/PainWriter.h"
@@ -268,8 +270,12 @@ void CConversionRun::Report(const CApCDtaSepa& output, const std::vector<std::st
         const CDtaSepa& file = *output[i];
         result_.filesWritten.push_back(names[i]);
         result_.transactionsWritten += file.transactionCount;
+        Amount sum;
         for (const auto& message : file.messages)
-            result_.amountWritten += message->controlSum;
+            sum += message->controlSum;
+        result_.amountWritten += sum;
+        result_.written.push_back(
+            {names[i], file.transactionCount, {{"EUR", sum}}, EbicsOrderType(file.instrument, file.format.delivery)});
     }
     if (bankDataMissing) {
         result_.end = ConversionResult::End::Failed;
@@ -291,6 +297,61 @@ void CConversionRun::Report(const CApCDtaSepa& output, const std::vector<std::st
 }
 
 }  // namespace
+
+std::string EbicsOrderType(Instrument instrument, DeliveryForm delivery)
+{
+    const bool container = delivery == DeliveryForm::Container;
+    switch (instrument) {
+    case Instrument::Core:
+        return container ? "CDC" : "CDD";
+    case Instrument::B2B:
+        return container ? "C2C" : "CDB";
+    case Instrument::Cor1:
+        return container ? "C1C" : "CD1";
+    case Instrument::CreditTransfer:
+        break;
+    }
+    return container ? "CCC" : "CCT";
+}
+
+std::string WrittenFilesSummary(const std::vector<WrittenFile>& files)
+{
+    // Order types in the order met, with their files, payments and sums per currency.
+    struct Group {
+        std::string orderType;
+        int files = 0;
+        int payments = 0;
+        std::vector<std::pair<std::string, Amount>> sums;
+    };
+    std::vector<Group> groups;
+    for (const WrittenFile& file : files) {
+        auto group = std::find_if(groups.begin(), groups.end(),
+                                  [&](const Group& g) { return g.orderType == file.orderType; });
+        if (group == groups.end())
+            group = groups.insert(groups.end(), Group{file.orderType, 0, 0, {}});
+        ++group->files;
+        group->payments += file.payments;
+        for (const auto& [currency, amount] : file.sums) {
+            auto sum = std::find_if(group->sums.begin(), group->sums.end(),
+                                    [&](const auto& entry) { return entry.first == currency; });
+            if (sum == group->sums.end())
+                group->sums.emplace_back(currency, amount);
+            else
+                sum->second += amount;
+        }
+    }
+    std::string text;
+    for (const Group& group : groups) {
+        if (!text.empty())
+            text += "\n";
+        text += (group.orderType == "AXZ" ? "Auslandszahlungen (" : "SEPA (") + group.orderType + "): ";
+        text += group.files == 1 ? std::string("1 Datei") : std::to_string(group.files) + " Dateien";
+        text += group.payments == 1 ? std::string(", 1 Zahlung") : ", " + std::to_string(group.payments) + " Zahlungen";
+        for (const auto& [currency, amount] : group.sums)
+            text += ", " + FormatAmount(amount) + " " + currency;
+    }
+    return text;
+}
 
 std::string RetiredVersionQuestion(FormatVersion version, Direction direction)
 {

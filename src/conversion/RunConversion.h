@@ -1,23 +1,37 @@
 #pragma once
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "conversion/ConversionSettings.h"
 #include "dta/Amount.h"
 #include "dta/DateTime.h"
 #include "mandates/Mandate.h"
+#include "sepa/Instrument.h"
 #include "sepa/OutputFormat.h"
 #include "settings/SettingsToStore.h"
 
 class CFileList;
 class IRunInteraction;
 
+// One file a run wrote, as the window's result list and the summary show it.
+struct WrittenFile {
+    std::string path;
+    int payments = 0;
+    // The sum per currency, in the order the currencies were met (a SEPA file: "EUR" only).
+    std::vector<std::pair<std::string, Amount>> sums;
+    // The EBICS order type the bank expects for the file: "CCT", "CDD", "CCC", ... or "AXZ".
+    std::string orderType;
+};
+
 // What a run did, for its caller to store, report and ask.
 struct ConversionResult {
     enum class End { Checks, Failed, Cancelled, Written };
     End end = End::Checks;
     std::vector<std::string> filesWritten;
+    // The same files with their payments, sums and order types.
+    std::vector<WrittenFile> written;
     int transactionsWritten = 0;
     Amount amountWritten;
     // What the caller stores, whatever the end: filled as far as the run got.
@@ -29,6 +43,14 @@ struct ConversionResult {
     // Each account once, in the order the run met them.
     std::vector<FailedAccountCheck> failedAccountChecks;
 };
+
+// The EBICS order type of a SEPA file: CCT credit transfers, CDD core, CDB B2B and CD1 COR1
+// direct debits; a container CCC, CDC, C2C or C1C.
+std::string EbicsOrderType(Instrument instrument, DeliveryForm delivery);
+
+// Per order type of the written files, one line: the files, their payments and sums, as
+// "SEPA (CCT): 1 Datei, 3 Zahlungen, 1.234,56 EUR" and "Auslandszahlungen (AXZ): ...".
+std::string WrittenFilesSummary(const std::vector<WrittenFile>& files);
 
 // Turns the files of the list into SEPA output files in the settings' output folder. Every
 // question and message goes through interaction; nothing is stored and the list stays as it is.

@@ -4,6 +4,15 @@
 #include "settings/Options.h"
 #include "settings/PrivateProfile.h"
 
+std::string CreditorIdKey(const std::string& partyName)
+{
+    std::string key;
+    for (char c : partyName)
+        if (c != ' ')
+            key += c;
+    return key;
+}
+
 std::string ReadStoredCreditorId(const std::string& settingsFilePath, const std::string& partyKey)
 {
     if (settingsFilePath.empty())

@@ -6,6 +6,8 @@
 // What a conversion run starts from in the settings stores. What it leaves there comes back in
 // its result (SettingsToStore); the caller stores it.
 
+// The key of an ordering party's creditor identifier: its name without blanks.
+std::string CreditorIdKey(const std::string& partyName);
 // CREDIT/<party without blanks> of the settings file.
 std::string ReadStoredCreditorId(const std::string& settingsFilePath, const std::string& partyKey);
 

@@ -76,7 +76,11 @@ Answer CQtPrompter::Message(QWidget* parent, const QString& text, Buttons button
 
 QStringList CQtPrompter::OpenFiles(QWidget* parent, const QString& title, const QString& preset)
 {
-    return QFileDialog::getOpenFileNames(MessageParent(parent), title, preset, "Alle Dateien (*)");
+    // All files first: DTA files come under any name; the others narrow the view.
+    return QFileDialog::getOpenFileNames(MessageParent(parent), title, preset,
+                                         "Alle Dateien (*);;"
+                                         "DTA-Dateien (*.dta *.DTA *.dtazv *.DTAZV *.txt *.TXT);;"
+                                         "SEPA-Dateien (*.xml *.XML)");
 }
 
 QString CQtPrompter::OpenFile(QWidget* parent, const QString& title, const QString& preset)

@@ -20,7 +20,7 @@ public:
     virtual ~IPrompter() = default;
     // A message box with the caption "Orbelin".
     virtual Answer Message(QWidget* parent, const QString& text, Buttons buttons) = 0;
-    // Several existing files, no filter; empty when cancelled.
+    // Several existing files (the input files: all, DTA or SEPA files); empty when cancelled.
     virtual QStringList OpenFiles(QWidget* parent, const QString& title, const QString& preset) = 0;
     // One existing file, no filter; empty when cancelled.
     virtual QString OpenFile(QWidget* parent, const QString& title, const QString& preset) = 0;

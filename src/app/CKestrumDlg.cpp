@@ -288,19 +288,19 @@ void CKestrumDlg::BuildMenus(QMenuBar* bar)
     menus_.recent = menus_.file->addMenu("&Zuletzt verwendet");
     connect(menus_.recent, &QMenu::aboutToShow, this, &CKestrumDlg::FillRecentMenu);
     FillRecentMenu();
-    menus_.openOutputFolder = entry(menus_.file, "Ausgabe&ordner öffnen", &CKestrumDlg::OpenOutputFolder);
+    menus_.openOutputFolder = entry(menus_.file, "Ausgabeordner &öffnen", &CKestrumDlg::OpenOutputFolder);
     menus_.file->addSeparator();
     menus_.quit = entry(menus_.file, "&Beenden", &CKestrumDlg::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     menus_.edit = bar->addMenu("&Bearbeiten");
     menus_.mandateImport = entry(menus_.edit, "&Mandatsimport…", &CKestrumDlg::ImportMandateFile);
     menus_.creditorIds = entry(menus_.edit, "&Gläubiger-ID…", &CKestrumDlg::EditCreditorIds);
-    menus_.chooseOutputFolder = entry(menus_.edit, "&Ausgabeordner wählen…", &CKestrumDlg::ChooseOutputFolder);
+    menus_.chooseOutputFolder = entry(menus_.edit, "Ausgabeordner &wählen…", &CKestrumDlg::ChooseOutputFolder);
     menus_.edit->addSeparator();
     // The place of the settings for foreign payments: the entry shows once their dialog is
     // registered in showForeignPaymentSettings.
     menus_.foreignPaymentSettings =
-        entry(menus_.edit, "Einstellungen für Aus&landszahlungen…", &CKestrumDlg::ShowForeignPaymentSettings);
+        entry(menus_.edit, "Einstellungen für &Auslandszahlungen…", &CKestrumDlg::ShowForeignPaymentSettings);
     menus_.foreignPaymentSettings->setObjectName("foreignPaymentSettings");
     menus_.foreignPaymentSettings->setVisible(false);
     connect(menus_.edit, &QMenu::aboutToShow, this,
@@ -314,7 +314,7 @@ void CKestrumDlg::BuildMenus(QMenuBar* bar)
 
     menus_.help = bar->addMenu("&Hilfe");
     menus_.manual = entry(menus_.help, "&Handbuch", &CKestrumDlg::OpenManual, QKeySequence(Qt::Key_F1));
-    menus_.about = entry(menus_.help, "Ü&ber Orbelin", &CKestrumDlg::ShowAbout);
+    menus_.about = entry(menus_.help, "&Über Orbelin", &CKestrumDlg::ShowAbout);
 }
 
 void CKestrumDlg::ShowBicDialog()

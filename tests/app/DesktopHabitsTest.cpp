@@ -199,7 +199,7 @@ void DesktopHabitsTest::shortcuts_data()
     QTest::newRow("convert") << "&Umwandeln (Datei(en) erzeugen)" << "&Datei" << QKeySequence(Qt::CTRL | Qt::Key_R);
     QTest::newRow("quit") << "&Beenden" << "&Datei" << QKeySequence(Qt::CTRL | Qt::Key_Q);
     QTest::newRow("manual") << "&Handbuch" << "&Hilfe" << QKeySequence(Qt::Key_F1);
-    QTest::newRow("about") << "Ü&ber Orbelin" << "&Hilfe" << QKeySequence();
+    QTest::newRow("about") << "&Über Orbelin" << "&Hilfe" << QKeySequence();
     QTest::newRow("bank data") << "Bankdaten &laden…" << "Ban&kdaten" << QKeySequence();
     QTest::newRow("creditor ids") << "&Gläubiger-ID…" << "&Bearbeiten" << QKeySequence();
 }
@@ -321,7 +321,7 @@ void DesktopHabitsTest::placeForForeignPaymentSettings()
     CScriptedPrompter prompter;
     CKestrumDlg window(prompter, Today());
     QAction* entry = window.Menu().foreignPaymentSettings;
-    QCOMPARE(entry->text(), QString("Einstellungen für Aus&landszahlungen…"));
+    QCOMPARE(entry->text(), QString("Einstellungen für &Auslandszahlungen…"));
     QVERIFY(window.Menu().edit->actions().contains(entry));
     emit window.Menu().edit->aboutToShow();
     QVERIFY(!entry->isVisible());

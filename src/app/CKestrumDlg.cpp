@@ -739,8 +739,9 @@ void CKestrumDlg::EditCreditorIds()
 {
     // The ordering parties of the listed direct debits, each once, in list order.
     std::vector<std::string> parties;
+    const bool debits = files_.listDirection == ListDirection::DirectDebits;
     for (const CFileEntry& entry : files_.entries)
-        if (const CDtausPhy* dtaus = entry.Dtaus(); dtaus != nullptr && files_.listDirection == ListDirection::DirectDebits)
+        if (const CDtausPhy* dtaus = entry.Dtaus(); dtaus != nullptr && debits)
             for (const auto& logical : dtaus->logicalFiles)
                 if (std::none_of(parties.begin(), parties.end(), [&](const std::string& known) {
                         return CreditorIdKey(known) == CreditorIdKey(logical->senderName);

@@ -77,10 +77,11 @@ Answer CQtPrompter::Message(QWidget* parent, const QString& text, Buttons button
 QStringList CQtPrompter::OpenFiles(QWidget* parent, const QString& title, const QString& preset)
 {
     // All files first: DTA files come under any name; the others narrow the view.
-    return QFileDialog::getOpenFileNames(MessageParent(parent), title, preset,
-                                         "Alle Dateien (*);;"
-                                         "DTA-Dateien (*.dta *.DTA *.dtazv *.DTAZV *.txt *.TXT);;"
-                                         "SEPA-Dateien (*.xml *.XML)");
+    const QStringList dta = {"*.dta", "*.DTA", "*.dtazv", "*.DTAZV", "*.txt", "*.TXT"};
+    const QStringList sepa = {"*.xml", "*.XML"};
+    const QString filters =
+        "Alle Dateien (*);;DTA-Dateien (" + dta.join(' ') + ");;SEPA-Dateien (" + sepa.join(' ') + ")";
+    return QFileDialog::getOpenFileNames(MessageParent(parent), title, preset, filters);
 }
 
 QString CQtPrompter::OpenFile(QWidget* parent, const QString& title, const QString& preset)

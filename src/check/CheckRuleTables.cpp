@@ -162,9 +162,9 @@ const CCheckRule kRules[] = {
     // Foreign payments (AXZ): amounts in the currency's minor units, charges shared or borne by one
     // side, euro equivalents in EUR, addresses with town and country, the creditor's bank identified.
     {"foreign-amount", kForeign, RuleCheck::CurrencyAmount, "InstdAmt", nullptr, 0,
-     "Der Betrag {} ist nicht erlaubt", "ActiveOrHistoricCurrencyAndAmount, ISO 4217 minor units"},
+     "Der Betrag {} ist nicht erlaubt", "ActiveOrHistoricCurrencyAndAmount, ISO 4217"},
     {"foreign-amount", kForeign, RuleCheck::CurrencyAmount, "EqvtAmt/Amt", nullptr, 0,
-     "Der Betrag {} ist nicht erlaubt", "ActiveOrHistoricCurrencyAndAmount, ISO 4217 minor units"},
+     "Der Betrag {} ist nicht erlaubt", "ActiveOrHistoricCurrencyAndAmount, ISO 4217"},
     {"equivalent-amount-currency", kForeign, RuleCheck::Currency, "EqvtAmt/Amt", "EUR", 0,
      "Ein Euro-Gegenwert (EqvtAmt) wird in EUR angegeben, nicht in {}.", "EquivalentAmount2/Amt"},
     {"foreign-charge-bearer", kForeign, RuleCheck::Code, "ChrgBr", "SHAR|DEBT|CRED", 0,
@@ -172,24 +172,24 @@ const CCheckRule kRules[] = {
      "ChargeBearerType1Code SHAR, DEBT, CRED"},
     {"debtor-address", kForeign, RuleCheck::Required, "PmtInf/Dbtr", "PstlAdr", 0,
      "Die Anschrift des Auftraggebers (Dbtr/PstlAdr) fehlt; Auslandszahlungen verlangen sie.",
-     "PartyIdentification135/PstlAdr, required abroad"},
+     "PartyIdentification135/PstlAdr"},
     {"creditor-address", kForeign, RuleCheck::Required, "CdtTrfTxInf/Cdtr", "PstlAdr", 0,
      "Die Anschrift des Zahlungsempfängers (Cdtr/PstlAdr) fehlt; Auslandszahlungen verlangen sie.",
-     "PartyIdentification135/PstlAdr, required abroad"},
+     "PartyIdentification135/PstlAdr"},
     {"creditor-agent-address", kForeign, RuleCheck::Required, "CdtrAgt/FinInstnId", "BICFI|ClrSysMmbId|PstlAdr", 0,
      "Die Bank des Zahlungsempfängers hat weder BIC (BICFI) noch Clearing-Kennung (ClrSysMmbId) noch eine Anschrift "
      "(PstlAdr).",
-     "FinancialInstitutionIdentification18: BICFI, ClrSysMmbId or Nm and PstlAdr"},
+     "FinancialInstitutionIdentification18 choice"},
     {"creditor-agent-name", kForeign, RuleCheck::Required, "CdtrAgt/FinInstnId", "BICFI|ClrSysMmbId|Nm", 0,
      "Die Bank des Zahlungsempfängers hat weder BIC (BICFI) noch Clearing-Kennung (ClrSysMmbId) noch einen Namen (Nm).",
-     "FinancialInstitutionIdentification18: BICFI, ClrSysMmbId or Nm and PstlAdr"},
+     "FinancialInstitutionIdentification18 choice"},
     {"debtor-agent", kForeign, RuleCheck::Required, "DbtrAgt/FinInstnId", "BICFI|ClrSysMmbId|Othr", 0,
      "Die Bank des Auftraggebers ist weder mit BIC (BICFI) noch mit Clearing-Kennung (ClrSysMmbId) noch mit Othr/Id "
      "NOTPROVIDED angegeben.",
      "FinancialInstitutionIdentification18"},
     {"two-creditor-agent-instructions", kForeign, RuleCheck::MaxCount, "CdtTrfTxInf", "InstrForCdtrAgt", 2,
      "Höchstens zwei Weisungen an die Bank des Zahlungsempfängers (InstrForCdtrAgt) kommen im Ausland an.",
-     "InstructionForCreditorAgent, two in cross-border use"},
+     "InstructionForCreditorAgent maxOccurs 2"},
 
     // Check digits and forms no schema knows.
     {"iban-check-digits", kAll, RuleCheck::Iban, "IBAN", nullptr, 0, "IBAN {} ist ungültig", "IBAN2007Identifier"},

@@ -256,7 +256,7 @@ std::vector<CAxzDocument> BuildAxzDocuments(std::vector<CForeignFile>& files, co
                 document.creationTime = now.Format("%Y-%m-%dT%H:%M:%S");
                 document.initiatingParty = JoinName(header.senderLines[0], header.senderLines[1]);
                 document.debtorName = document.initiatingParty;
-                document.debtorAddress = AddressOf(header.senderLines[2], header.senderLines[3], "DE");
+                document.debtorAddress = DebtorAddressOf(header);
                 documents.push_back(std::move(document));
                 blocksOf.emplace_back();
             }
@@ -297,4 +297,9 @@ std::vector<CAxzDocument> BuildAxzDocuments(std::vector<CForeignFile>& files, co
         }
     }
     return documents;
+}
+
+CAxzAddress DebtorAddressOf(const CForeignHeader& header)
+{
+    return AddressOf(header.senderLines[2], header.senderLines[3], "DE");
 }

@@ -32,6 +32,9 @@ struct CForeignFile {
     int Count(PaymentDestination destination) const;
 };
 
+// The ordering party's address from the Q-record (street line, "postcode town" line), in Germany.
+CAxzAddress DebtorAddressOf(const CForeignHeader& header);
+
 // Sorts every payment of a DTAZV file: the ones the SEPA filter keeps (sepa[i]) go to the SEPA
 // file unless they have no amount (refused, as banks take no such order); the others are
 // classified for the foreign-payment document.

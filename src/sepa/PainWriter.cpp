@@ -112,6 +112,30 @@ void AppendName(Lines& lines, int level, const Party& party, std::string_view no
     lines.Close(level, party.name);
 }
 
+// A party with its address in the hybrid form: postcode, town and country, the street as an
+// address line.
+void AppendNameAndAddress(Lines& lines, int level, const Party& party, std::string_view normalisedName,
+                          const CAxzAddress& address, bool extended)
+{
+    std::string text;
+    const auto normalised = [&](std::string_view value, std::size_t maxLength) -> const std::string& {
+        NormalizeSepaTextInto(text, value, extended, maxLength);
+        return text;
+    };
+    lines.Open(level, party.name);
+    lines.Value(level + 1, "Nm", normalisedName);
+    lines.Open(level + 1, "PstlAdr");
+    if (!normalised(address.postCode, 16).empty())
+        lines.Value(level + 2, "PstCd", text);
+    lines.Value(level + 2, "TwnNm", normalised(address.town, 35));
+    lines.Value(level + 2, "Ctry", address.country);
+    for (std::size_t i = 0; i < address.lines.size() && i < 2; ++i)
+        if (!normalised(address.lines[i], 70).empty())
+            lines.Value(level + 2, "AdrLine", text);
+    lines.Close(level + 1, "PstlAdr");
+    lines.Close(level, party.name);
+}
+
 void AppendAccount(Lines& lines, int level, std::string_view accountTag, std::string_view iban)
 {
     lines.Open(level, accountTag);
@@ -383,7 +407,11 @@ bool CPainWriter::WritePaymentInfo(const CPaymentInf& block, IOutputSink& sink)
         lines.Value(3, credit ? "ReqdExctnDt" : "ReqdColltnDt", requestedDate);
     }
     const Party& own = credit ? kDebtor : kCreditor;
-    AppendName(lines, 3, own, PartyName(text_, block.name, extended_, [&] { return "zur IBAN " + block.iban; }));
+    const std::string& ownName = PartyName(text_, block.name, extended_, [&] { return "zur IBAN " + block.iban; });
+    if (credit && iso2019_ && block.debtorAddress)
+        AppendNameAndAddress(lines, 3, own, ownName, *block.debtorAddress, extended_);
+    else
+        AppendName(lines, 3, own, ownName);
     AppendAccount(lines, 3, own.account, block.iban);
     AppendAgent(lines, 3, own, bicTag_, block.bic);
     lines.Value(3, "ChrgBr", "SLEV");

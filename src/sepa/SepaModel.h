@@ -5,6 +5,7 @@
 #include "dta/Amount.h"
 #include "dta/DateTime.h"
 #include "dta/OwningArray.h"
+#include "sepa/AxzModel.h"
 #include "sepa/BatchBooking.h"
 #include "sepa/OutputFormat.h"
 #include "sepa/SequenceType.h"
@@ -157,6 +158,9 @@ public:
     CApCSepaTrans transactions;
     BatchBooking batchBooking = BatchBooking::NotStated;
     std::string account;
+    // The debtor's postal address of credit transfers into the SEPA countries outside the EEA,
+    // written from 3.7 on; null for every other block.
+    std::shared_ptr<const CAxzAddress> debtorAddress;
 
     // Appends a transaction: sets its owner and updates the counters of message and file.
     CSepaTrans* AddTransaction(std::unique_ptr<CSepaTrans> transaction);

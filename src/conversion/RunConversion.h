@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "conversion/ConversionSettings.h"
+#include "conversion/PainUpgrade.h"
 #include "dta/Amount.h"
 #include "dta/DateTime.h"
 #include "mandates/Mandate.h"
@@ -28,6 +29,8 @@ struct ConversionResult {
     bool offerClearList = false;
     // Each account once, in the order the run met them.
     std::vector<FailedAccountCheck> failedAccountChecks;
+    // Per pain file of the list: what was carried, changed and refused, per payment.
+    std::vector<PainFileReport> painFiles;
 };
 
 // Turns the files of the list into SEPA output files in the settings' output folder. Every

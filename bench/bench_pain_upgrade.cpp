@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "conversion/CFileList.h"
+#include "conversion/PainReader.h"
 #include "conversion/RunConversion.h"
 #include "testdata/DtaTestFileWriter.h"
 #include "mandates/Mandate.h"
@@ -103,11 +104,24 @@ void Convert(benchmark::State& state, bool pain)
     state.counters["bytes_in"] = static_cast<double>(fs::file_size(pain ? inputs.pain : inputs.dtaus));
 }
 
+// Reading alone: the part of the upgrade that converting a DTAUS file does not have.
+void BM_ReadPain00100103(benchmark::State& state)
+{
+    const Inputs& inputs = MadeInputs();
+    for (auto _ : state) {
+        CPainReader reader;
+        if (reader.ReadFile(inputs.pain, nullptr) != ReadOutcome::Done || reader.GetOrderCount() != payments)
+            state.SkipWithError("reading failed");
+    }
+    state.SetItemsProcessed(state.iterations() * payments);
+}
+
 void BM_ConvertDtausToCurrent(benchmark::State& state) { Convert(state, false); }
 void BM_UpgradePain00100103ToCurrent(benchmark::State& state) { Convert(state, true); }
 
 BENCHMARK(BM_ConvertDtausToCurrent)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_UpgradePain00100103ToCurrent)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadPain00100103)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -403,6 +403,9 @@ void CPainWalk::Leaf(Field field, std::string_view text)
     }
     if (field == Field::GroupCount) {
         groupCountText_ = text;
+        // Room for the payments the header announces, within reason: a wrong count costs no more.
+        if (text.size() <= 6 && text.find_first_not_of("0123456789") == std::string_view::npos)
+            reader_.report.payments.reserve(reader_.report.payments.size() + std::stoul(std::string(text)));
         return;
     }
     if (field == Field::GroupSum) {
@@ -418,7 +421,13 @@ void CPainWalk::Leaf(Field field, std::string_view text)
         case Field::BatchBooking:
             block.batchBooking = text == "true" || text == "1" ? BatchBooking::True : BatchBooking::False;
             break;
-        case Field::BlockCount: block_->countText = text; break;
+        case Field::BlockCount:
+            block_->countText = text;
+            if (text.size() <= 6 && text.find_first_not_of("0123456789") == std::string_view::npos) {
+                block.payments.reserve(std::stoul(std::string(text)));
+                block.reportIndex.reserve(block.payments.capacity());
+            }
+            break;
         case Field::BlockSum: block_->sumText = text; break;
         case Field::LocalInstrument: block_->localInstrument = text; break;
         case Field::SequenceType:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "conversion/CFileList.h"
 #include "conversion/PainReader.h"
@@ -238,6 +239,6 @@ void CompletePainReports(CFileList& files, const CApCDtaSepa& output, const std:
             }
             payment.built = nullptr;
         }
-        reports.push_back(report);
+        reports.push_back(std::move(report));
     }
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <utility>
 
 #include "conversion/CFileList.h"
 #include "conversion/ConversionHistory.h"
@@ -95,7 +96,7 @@ ConversionResult CConversionRun::Run()
     CompletePainReports(files_, grouping.Files(), names, settings_.format, result_.painFiles);
     Report(grouping.Files(), names, built == StepEnd::Failed);
     history.Remember(result_.filesWritten, runStart_);
-    return result_;
+    return std::move(result_);   // the pain reports hold a line per payment
 }
 
 // The output folder is stored once it is settled, the delivery form once it is read: both stay

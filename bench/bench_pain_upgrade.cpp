@@ -1,6 +1,7 @@
 // An old pain file upgraded beside a DTAUS file of the same size converted, in one run: 100,000
 // credit transfers each way into the current version (3.7, pain.001.001.09). The pain file is the
 // program's own 3.0 output (pain.001.001.03) of the same DTAUS file, written before the timing.
+// A third timing reads the pain file alone, the part a DTAUS conversion does not have.
 //   bench_pain_upgrade [N]      N payments (default 100,000), Google Benchmark's options after it
 #include <benchmark/benchmark.h>
 

@@ -24,7 +24,7 @@
 #include "check/CheckValues.h"
 #include "check/DocumentHash.h"
 #include "check/LibxmlMessages.h"
-#include "check/PainInput.h"
+#include "platform/PainInput.h"
 #include "dta/DateTime.h"
 #include "sepa/OutputFormat.h"
 

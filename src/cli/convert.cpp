@@ -840,6 +840,39 @@ nlohmann::json PaymentDestinations(const CFileList& files)
     return payments;
 }
 
+// Per pain file of the run: what was carried, changed and refused, and each payment's way.
+nlohmann::json PainFilesJson(const std::vector<PainFileReport>& reports)
+{
+    nlohmann::json list = nlohmann::json::array();
+    for (const PainFileReport& report : reports) {
+        nlohmann::json payments = nlohmann::json::array();
+        for (const PainPaymentReport& payment : report.payments) {
+            nlohmann::json entry{{"line", payment.line},          {"endToEndId", payment.endToEndId},
+                                 {"name", payment.name},          {"amount", payment.amount},
+                                 {"oldMsgId", payment.oldMsgId},  {"oldPmtInfId", payment.oldPmtInfId},
+                                 {"status", payment.refused ? "refused" : payment.file.empty() ? "notWritten" : "written"},
+                                 {"changes", payment.changes}};
+            if (payment.refused)
+                entry["reason"] = payment.reason;
+            if (!payment.file.empty()) {
+                entry["file"] = payment.file;
+                entry["newMsgId"] = payment.newMsgId;
+                entry["newPmtInfId"] = payment.newPmtInfId;
+            }
+            payments.push_back(std::move(entry));
+        }
+        list.push_back({{"path", report.path},
+                        {"schema", report.schema},
+                        {"container", report.container},
+                        {"oldMsgIds", report.oldMsgIds},
+                        {"carried", report.Carried()},
+                        {"refused", report.Refused()},
+                        {"changes", report.ChangeCounts()},
+                        {"payments", std::move(payments)}});
+    }
+    return list;
+}
+
 // The result on stdout: the files written, or with --json the whole outcome.
 void PrintResult(const ConvertArguments& arguments, const ConversionResult& result, std::size_t mandates,
                  const RunOutcome& outcome, const CCliInteraction& interaction,
@@ -876,6 +909,8 @@ void PrintResult(const ConvertArguments& arguments, const ConversionResult& resu
     document["messages"] = interaction.messages;
     if (!payments.empty())
         document["payments"] = payments;
+    if (!result.painFiles.empty())
+        document["painFiles"] = PainFilesJson(result.painFiles);
     PrintJson(document);
 }
 
@@ -948,6 +983,8 @@ int RunConvert(const ConvertArguments& arguments)
                              interaction);
     result.filesWritten.insert(result.filesWritten.end(), foreign.files.begin(), foreign.files.end());
     outcome.paymentsLeftOut += foreign.refused + foreign.failed;
+    for (const PainFileReport& report : result.painFiles)
+        interaction.Tell(report.Text(), true);
     ReportRun(arguments, files, result, options.settingsFilePath, paymentsToWrite, interaction, outcome);
     PrintResult(arguments, result, mandates.size(), outcome, interaction, PaymentDestinations(files));
     if (interaction.tableWritten)
@@ -957,8 +994,8 @@ int RunConvert(const ConvertArguments& arguments)
 
 const bool registered = CliCommands::Add([](CLI::App& app, int& exitCode) {
     auto arguments = std::make_shared<ConvertArguments>();
-    CLI::App* command = app.add_subcommand("convert", "Wandelt DTAUS- und DTAZV-Dateien in SEPA-Dateien um.");
-    command->add_option("files", arguments->files, "DTAUS- oder DTAZV-Dateien")->required();
+    CLI::App* command = app.add_subcommand("convert", "Wandelt DTAUS- und DTAZV-Dateien in SEPA-Dateien um, pain-Dateien älterer Versionen in die gewählte.");
+    command->add_option("files", arguments->files, "DTAUS-, DTAZV- oder pain-Dateien (pain.001/pain.008 ab Version 2.5)")->required();
     command->add_option("-o,--output", arguments->output, "Ordner für die SEPA-Dateien (Vorgabe: zuletzt benutzter)");
     command->add_option("--format", arguments->format, "Version: 2.5, 2.6, 2.7, 2.8, 2.9, 3.0 bis 3.6 (auch 3.x) oder 3.7 und später (Vorgabe 3.7: "
                         "pain.001.001.09/pain.008.001.08)");

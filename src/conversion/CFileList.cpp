@@ -6,6 +6,7 @@
 #include "bank/IdentifierValidation.h"
 #include "dta/CDtausPhy.h"
 #include "dta/CDtazv.h"
+#include "conversion/PainReader.h"
 #include "dta/DtaFileType.h"
 #include "platform/TextEncoding.h"
 #include "ui/CHvException.h"
@@ -73,11 +74,36 @@ int DropOrdersWithoutAmount(CDtausLog& logical, std::string& lines)
     return dropped;
 }
 
+// Names the entry for path and tells whether it is new: the same payments twice in one run would
+// be paid twice. A file that cannot be identified, or is in the list already, is told.
+bool IdentifyNewEntry(const std::string& path, const std::vector<CFileEntry>& entries, CFileEntry& entry,
+                      IRunInteraction& interaction)
+{
+    entry.path = path;
+    try {
+        entry.identity = IdentifyFile(path);
+    } catch (const CHvException& failure) {
+        interaction.Show(failure.GetMessage());
+        return false;
+    }
+    if (std::any_of(entries.begin(), entries.end(),
+                    [&](const CFileEntry& added) { return added.identity.SameInputAs(entry.identity); })) {
+        interaction.Show(path + kAlreadyListed);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 CDtausPhy* CFileEntry::Dtaus() const
 {
-    return isDtazv ? nullptr : static_cast<CDtausPhy*>(reader.get());
+    return isDtazv || isPain ? nullptr : static_cast<CDtausPhy*>(reader.get());
+}
+
+CPainReader* CFileEntry::Pain() const
+{
+    return isPain ? static_cast<CPainReader*>(reader.get()) : nullptr;
 }
 
 CDtazv* CFileEntry::Dtazv() const
@@ -139,6 +165,11 @@ void CFileList::AddFiles(const std::vector<std::string>& paths, IRunInteraction&
         DtaFileType type = DetectDtaFileTypeOfFile(path);
         if (type == DtaFileType::CannotOpen)
             continue;   // a file that cannot be opened is skipped silently, as ever
+        if (type == DtaFileType::NotDta && LooksLikeXmlFile(path)) {
+            if (!AddPainFile(path, i + 1 < paths.size(), interaction))
+                break;
+            continue;
+        }
         if (type == DtaFileType::NotDta) {
             bool more = i + 1 < paths.size();
             Answer answer = interaction.Ask(path + kNotDta, more ? Buttons::OkCancel : Buttons::Ok);
@@ -153,19 +184,8 @@ void CFileList::AddFiles(const std::vector<std::string>& paths, IRunInteraction&
         }
 
         CFileEntry entry;
-        entry.path = path;
-        try {
-            entry.identity = IdentifyFile(path);
-        } catch (const CHvException& failure) {
-            interaction.Show(failure.GetMessage());
+        if (!IdentifyNewEntry(path, entries, entry, interaction))
             continue;
-        }
-        // The same payments twice in one run would be paid twice.
-        if (std::any_of(entries.begin(), entries.end(),
-                        [&](const CFileEntry& added) { return added.identity.SameInputAs(entry.identity); })) {
-            interaction.Show(path + kAlreadyListed);
-            continue;
-        }
         entry.isDtazv = type == DtaFileType::Dtazv;
         if (entry.isDtazv)
             entry.reader = std::make_unique<CDtazv>();
@@ -319,6 +339,45 @@ bool CFileList::FilterDtazv(CDtazv& reader, int total, int& kept, IRunInteractio
     return true;
 }
 
+bool CFileList::AddPainFile(const std::string& path, bool more, IRunInteraction& interaction)
+{
+    CFileEntry entry;
+    if (!IdentifyNewEntry(path, entries, entry, interaction))
+        return true;
+    auto reader = std::make_unique<CPainReader>();
+    if (reader->ReadFile(path, &interaction) != ReadOutcome::Done) {
+        return interaction.Ask(reader->lastError, more ? Buttons::OkCancel : Buttons::Ok) != Answer::Cancel;
+    }
+    const ListDirection direction = reader->direction == Direction::CreditTransfer ? ListDirection::CreditTransfers
+                                                                                   : ListDirection::DirectDebits;
+    if (listDirection != ListDirection::Empty && listDirection != direction) {
+        interaction.Show(path + (direction == ListDirection::DirectDebits
+                                     ? "\nenthält Lastschriften!\nBitte wählen Sie nur Lastschrift- oder Überweisungsdateien aus."
+                                     : "\nenthält Überweisungen!\nBitte wählen Sie nur Lastschrift- oder Überweisungsdateien aus."));
+        return false;
+    }
+    if (!reader->refusals.empty()) {
+        std::string text = "Diese Zahlungen werden nicht umgewandelt:";
+        for (const std::string& refusal : reader->refusals)
+            text += "\n " + refusal;
+        interaction.Show(text);
+    }
+    entry.count = reader->GetOrderCount();
+    entry.leftOut = reader->report.Refused();
+    if (entry.count == 0) {
+        if (reader->refusals.empty())
+            interaction.Show(path + "\nenthält keine Zahlungen.");
+        return true;
+    }
+    entry.isPain = true;
+    entry.typeText = reader->report.schema;
+    entry.reader = std::move(reader);
+    listDirection = direction;
+    entries.push_back(std::move(entry));
+    RecountFiles();
+    return true;
+}
+
 void CFileList::Remove(std::size_t index)
 {
     if (index >= entries.size())
@@ -354,6 +413,9 @@ void CFileList::RecountFiles()
         } else if (CDtausPhy* dtaus = entry.Dtaus()) {
             for (const auto& logical : dtaus->logicalFiles)
                 add(logical->senderName, logical->bankCode, logical->bankCode + "#" + logical->account);
+        } else if (CPainReader* pain = entry.Pain()) {
+            for (const CPainBlock& block : pain->blocks)
+                add(block.name, block.bic, block.iban);
         }
     }
     ordererCount = static_cast<unsigned>(names.size());

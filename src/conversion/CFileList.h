@@ -9,6 +9,7 @@
 
 class CDtausPhy;
 class CDtazv;
+class CPainReader;
 class CTrecord;
 class IRunInteraction;
 
@@ -17,13 +18,15 @@ struct CFileEntry {
     std::string path;
     std::unique_ptr<CDta> reader;
     bool isDtazv = false;
+    bool isPain = false;    // a pain.001/pain.008 file of any version
     int count = 0;          // payments taken from the file
     int leftOut = 0;        // payments of the file that cannot be converted (other kind, not SEPA)
-    std::string typeText;   // "DTAZV", "DTAUS (GK)" or "DTAUS (LK)"
+    std::string typeText;   // "DTAZV", "DTAUS (GK)", "DTAUS (LK)" or the pain version, e.g. "pain.001.001.03"
     FileIdentity identity;  // a file already in the list is not added again
 
-    CDtausPhy* Dtaus() const;   // null for a DTAZV entry
-    CDtazv* Dtazv() const;      // null for a DTAUS entry
+    CDtausPhy* Dtaus() const;     // null for a DTAZV or pain entry
+    CDtazv* Dtazv() const;        // null for a DTAUS or pain entry
+    CPainReader* Pain() const;    // null for a DTA entry
 };
 
 // What the list holds; the first file added decides.
@@ -59,6 +62,8 @@ private:
     // Drops what cannot be converted; false when nothing is left (the message is shown).
     bool FilterDtaus(CDtausPhy& reader, int total, int& kept, IRunInteraction& interaction);
     bool FilterDtazv(CDtazv& reader, int total, int& kept, IRunInteraction& interaction);
+    // Reads a file that begins like XML as a pain file and adds it; false when Cancel was pressed.
+    bool AddPainFile(const std::string& path, bool more, IRunInteraction& interaction);
 };
 
 // Shown after the path of a file that is already in the list (the same file or the same bytes).

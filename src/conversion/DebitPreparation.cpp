@@ -4,6 +4,7 @@
 
 #include "conversion/CFileList.h"
 #include "conversion/CollectionCalendar.h"
+#include "conversion/PainRunSteps.h"
 #include "conversion/RemittanceText.h"
 #include "conversion/RunSettings.h"
 #include "conversion/RunSteps.h"
@@ -92,6 +93,9 @@ StepEnd CDebitPreparation::Prepare(CFileList& files)
                 return End(end);
         }
     }
+    if (StepEnd end = AddPainDebits(files, ctx_, firstDate_, recurringDate_, prepared_, debtorAccounts_);
+        end != StepEnd::Done)
+        return End(end);
     ctx_.progress.Close();
 
     MandateDataRequest request;

@@ -6,10 +6,13 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <utility>
 
 #include "conversion/AxzDocuments.h"
 #include "conversion/CFileList.h"
 #include "conversion/ConversionHistory.h"
+#include "conversion/PainReader.h"
+#include "conversion/PainRunSteps.h"
 #include "conversion/RemittanceText.h"
 #include "conversion/RunSteps.h"
 #include "conversion/SepaGrouping.h"
@@ -48,6 +51,7 @@ private:
     const ConversionSettings& settings_;
     IRunInteraction& interaction_;
     ConversionResult result_;
+    bool painIbanOnly_ = false;   // a pain payment without a BIC that none can be found for
     std::string outputFolder_;
     DateTime runStart_;
 };
@@ -74,6 +78,9 @@ ConversionResult CConversionRun::Run()
                                                       : ConversionResult::End::Failed;
             return result_;
         }
+        // A pain debit whose BIC none can find goes IBAN-only, and with it the run.
+        painIbanOnly_ = std::any_of(prepared.debits.begin(), prepared.debits.end(),
+                                    [](const auto& debit) { return debit->bic.empty(); });
         GroupDebits(prepared, grouping);
     } else {
         built = BuildCredits(ctx, grouping);
@@ -88,9 +95,10 @@ ConversionResult CConversionRun::Run()
     if (built == StepEnd::Done)
         names = WriteFiles(grouping.Files(), progress);
     progress.Close();
+    CompletePainReports(files_, grouping.Files(), names, settings_.format, result_.painFiles);
     Report(grouping.Files(), names, built == StepEnd::Failed);
     history.Remember(result_.filesWritten, runStart_);
-    return result_;
+    return std::move(result_);   // the pain reports hold a line per payment
 }
 
 // The output folder is stored once it is settled, the delivery form once it is read: both stay
@@ -141,6 +149,8 @@ StepEnd CConversionRun::BuildCredits(RunContext& ctx, CSepaGrouping& grouping)
             end = BuildDtazv(*dtazv, ctx, grouping);
         else if (CDtausPhy* dtaus = entry.Dtaus())
             end = BuildDtaus(*dtaus, ctx, grouping);
+        else if (CPainReader* pain = entry.Pain())
+            end = BuildPainCredits(*pain, ctx, grouping, painIbanOnly_);
         if (end != StepEnd::Done)
             return end;
     }
@@ -250,7 +260,7 @@ std::vector<std::string> CConversionRun::WriteFiles(const CApCDtaSepa& output, C
     PainWriteOptions write;
     write.interaction = &interaction_;
     write.hashWithoutCr = settings_.hashWithoutCr;
-    write.ibanOnly = settings_.ibanOnly;
+    write.ibanOnly = settings_.ibanOnly || painIbanOnly_;
     // Another run may take a name while this one writes; the file then goes under the next.
     write.nextFreeName = [this](const std::string&) { return MakeOutputFileName(outputFolder_); };
     for (const auto& file : output) {

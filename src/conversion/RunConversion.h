@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "conversion/ConversionSettings.h"
+#include "conversion/PainUpgrade.h"
 #include "dta/Amount.h"
 #include "dta/DateTime.h"
 #include "mandates/Mandate.h"
@@ -42,6 +43,8 @@ struct ConversionResult {
     bool offerClearList = false;
     // Each account once, in the order the run met them.
     std::vector<FailedAccountCheck> failedAccountChecks;
+    // Per pain file of the list: what was carried, changed and refused, per payment.
+    std::vector<PainFileReport> painFiles;
 };
 
 // The EBICS order type of a SEPA file: CCT credit transfers, CDD core, CDB B2B and CD1 COR1

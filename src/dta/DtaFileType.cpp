@@ -18,15 +18,18 @@ DtaFileType DetectDtaFileType(std::string_view firstBytes)
     return DtaFileType::NotDta;
 }
 
-DtaFileType DetectDtaFileTypeOfFile(const std::string& path, std::string* openError)
+namespace {
+
+// Up to size of the file's first bytes into buffer; false when it cannot be opened or read.
+bool ReadFirstBytes(const std::string& path, char* buffer, std::size_t size, std::size_t& got,
+                    std::string* openError)
 {
-    char buffer[kDtaTypeProbeLength];
-    std::size_t got = 0;
+    got = 0;
     try {
         CFile file;
         file.OpenForReading(path);
-        while (got < sizeof buffer) {
-            std::size_t part = file.Read(buffer + got, sizeof buffer - got);
+        while (got < size) {
+            std::size_t part = file.Read(buffer + got, size - got);
             if (part == 0)
                 break;
             got += part;
@@ -34,7 +37,33 @@ DtaFileType DetectDtaFileTypeOfFile(const std::string& path, std::string* openEr
     } catch (const CHvException& failure) {
         if (openError != nullptr)
             *openError = failure.GetMessage();
-        return DtaFileType::CannotOpen;
+        return false;
     }
+    return true;
+}
+
+}  // namespace
+
+bool LooksLikeXml(std::string_view firstBytes)
+{
+    if (firstBytes.starts_with("\xEF\xBB\xBF"))
+        firstBytes.remove_prefix(3);
+    const std::size_t first = firstBytes.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && firstBytes[first] == '<';
+}
+
+bool LooksLikeXmlFile(const std::string& path)
+{
+    char buffer[kDtaTypeProbeLength];
+    std::size_t got = 0;
+    return ReadFirstBytes(path, buffer, sizeof buffer, got, nullptr) && LooksLikeXml(std::string_view(buffer, got));
+}
+
+DtaFileType DetectDtaFileTypeOfFile(const std::string& path, std::string* openError)
+{
+    char buffer[kDtaTypeProbeLength];
+    std::size_t got = 0;
+    if (!ReadFirstBytes(path, buffer, sizeof buffer, got, openError))
+        return DtaFileType::CannotOpen;
     return DetectDtaFileType(std::string_view(buffer, got));
 }

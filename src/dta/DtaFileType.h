@@ -13,3 +13,8 @@ DtaFileType DetectDtaFileType(std::string_view firstBytes);
 // Reads only the first bytes of the file. CannotOpen when it cannot be opened or read; the
 // platform's German reason then goes to openError when given.
 DtaFileType DetectDtaFileTypeOfFile(const std::string& path, std::string* openError = nullptr);
+
+// Whether a file that is no DTA file begins like an XML document (a pain file): after a UTF-8
+// byte order mark and blanks comes "<". The pain reader decides what it is.
+bool LooksLikeXml(std::string_view firstBytes);
+bool LooksLikeXmlFile(const std::string& path);

@@ -1,4 +1,4 @@
-#include "check/PainInput.h"
+#include "platform/PainInput.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

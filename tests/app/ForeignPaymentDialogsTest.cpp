@@ -123,7 +123,7 @@ void ForeignPaymentDialogsTest::townFilledInTheListWritesTheForeignPayment()
         acceptedBadCountry = Press("OK")(dialog) == QDialog::Accepted;
         told = prompter.messages.empty() ? QString() : prompter.messages.back().text;
         focusColumn = addresses.table->currentColumn();
-        SetCell(addresses, CDlgAddressData::kCountry, "us");
+        SetCell(addresses, CDlgAddressData::kCountry, "ca");   // mended, in lower case
         return Press("OK")(dialog);
     });
     QVERIFY(AskMissingTowns(list.foreignFiles, interaction));
@@ -151,7 +151,7 @@ void ForeignPaymentDialogsTest::townFilledInTheListWritesTheForeignPayment()
     QVERIFY(document.contains("<Nm>ACME TOOLS INC</Nm>"));
     QVERIFY(document.contains("<TwnNm>NEW YORK</TwnNm>"));
     QVERIFY(document.contains("<PstCd>10001</PstCd>"));
-    QVERIFY(document.contains("<Ctry>US</Ctry>"));
+    QVERIFY(document.contains("<Ctry>CA</Ctry>"));
     QVERIFY(interaction.TakeShown().empty());
 }
 

@@ -167,7 +167,13 @@ int main(int argc, char** argv)
         dialog.logicalFile->setCurrentIndex(1);
         Shoot(dialog, "dtaus-info");
     }
-    const QString dtazvPath = examples + "/auslandszahlungen.dtazv";
+    // SEPA payments, foreign payments and a refused cheque, so that each destination shows.
+    const QString dtazvPath = scratch.filePath("auslandszahlungen.dtazv");
+    {
+        QFile file(dtazvPath);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(QByteArray::fromStdString(BuildDtazvFile(MixedDtazvFile(10))));
+    }
     CDtazv dtazv;
     if (dtazv.ReadFile(dtazvPath.toStdString(), nullptr) == ReadOutcome::Done) {
         CDTAZVInfoDlg dialog(dtazvPath, dtazv, BankNameOf, DtazvPaymentLines(dtazvPath.toStdString()), nullptr);
@@ -193,7 +199,7 @@ int main(int argc, char** argv)
     }
     {
         AddressDataRequest request;
-        request.entries = {{dtazvPath.toStdString(), 4, "ACME TOOLS INC", "US", "100 MAIN STREET", "", "", "", "12.500,5 USD"},
+        request.entries = {{dtazvPath.toStdString(), 4, "ACME TOOLS INC", "US", "100 MAIN STREET", "", "", "", "12.500,50 USD"},
                            {dtazvPath.toStdString(), 9, "SHARMA TEXTILES PVT LTD", "IN", "12 MG ROAD", "BENGALURU SOUTH", "", "",
                             "3.000,00 EUR"}};
         CDlgAddressData dialog(request, prompter, nullptr);

@@ -183,7 +183,8 @@ bool AskMissingTowns(std::vector<CForeignFile>& files, IRunInteraction& interact
     for (const CForeignFile& file : files)
         for (const CForeignPayment& payment : file.townMissing)
             request.entries.push_back({file.path, payment.number, payment.CreditorName(), payment.creditorCountry,
-                                       payment.creditorLines[2], payment.creditorLines[3], "", ""});
+                                       payment.creditorLines[2], payment.creditorLines[3], "", "",
+                                       payment.AmountText()});
     if (request.entries.empty())
         return true;
     if (!interaction.EditAddressData(request))
@@ -198,6 +199,8 @@ bool AskMissingTowns(std::vector<CForeignFile>& files, IRunInteraction& interact
                 file.townMissing.push_back(payment);
                 continue;
             }
+            if (!answer.country.empty())
+                payment.creditorCountry = answer.country;
             payment.creditorLines[3] = answer.postCode.empty() ? answer.town : answer.postCode + " " + answer.town;
             CPaymentRouting routing = ClassifyForeignPayment(payment, file.header);
             for (CPaymentDisposition& disposition : file.dispositions)

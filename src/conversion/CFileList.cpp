@@ -141,6 +141,33 @@ CForeignFile DtazvDestinations(CDtazv& reader)
     return foreign;
 }
 
+std::vector<DtazvPaymentLine> DtazvPaymentLines(const std::string& path)
+{
+    std::vector<DtazvPaymentLine> lines;
+    CDtazv reader;
+    try {
+        if (reader.ReadFile(path, nullptr) != ReadOutcome::Done)
+            return lines;
+        for (const CPaymentDisposition& disposition : DtazvDestinations(reader).dispositions) {
+            DtazvPaymentLine line{disposition.number, disposition.name, disposition.amountText, "", ""};
+            switch (disposition.destination) {
+            case PaymentDestination::Sepa: line.destination = "SEPA"; break;
+            case PaymentDestination::Axz: line.destination = "Auslandszahlung AXZ"; break;
+            case PaymentDestination::Refused: line.destination = "abgelehnt"; break;
+            }
+            // The row names the payment already.
+            const std::string named = "Zahlung " + std::to_string(disposition.number) + " an " + disposition.name +
+                                      " über " + disposition.amountText + ": ";
+            line.reason = disposition.reason.rfind(named, 0) == 0 ? disposition.reason.substr(named.size())
+                                                                  : disposition.reason;
+            lines.push_back(std::move(line));
+        }
+    } catch (const CHvException&) {
+        lines.clear();   // the information's own rows come from the reader the list holds
+    }
+    return lines;
+}
+
 bool IsConvertiblePayment(const CTrecord& payment)
 {
     if (payment.bic.size() != 8 && payment.bic.size() != 11)

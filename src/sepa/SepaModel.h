@@ -106,6 +106,9 @@ struct SepaDebitData {
     // pmtInfId of the receiving block. Null when the file has none.
     std::shared_ptr<const std::string> pmtInfReference;
     int signatureDateSet = 0;
+    // Reference and signature date came from the imported mandate file; bulk changes leave
+    // them unless the person asks for it.
+    bool mandateFromImport = false;
     SequenceType sequenceType = SequenceType::OneOff;
     DateTime collectionDate;
 

@@ -459,8 +459,8 @@ TEST_F(AxzExamples, MissingTownsAreAskedInOneListAndTakenFromTheAnswers)
 TEST(AddressDataTable, RoundTripTakesPostcodeAndTownByNumber)
 {
     AddressDataRequest request;
-    request.entries = {{"a;b.dtazv", 3, "ACME TOOLS INC", "US", "100 MAIN STREET", "", "", ""},
-                       {"a;b.dtazv", 5, "M\xdcLLER LTD", "GB", "1 KING STREET", "", "", ""}};
+    request.entries = {{"a;b.dtazv", 3, "ACME TOOLS INC", "US", "100 MAIN STREET", "", "", "", "12.500,5 USD"},
+                       {"a;b.dtazv", 5, "M\xdcLLER LTD", "GB", "1 KING STREET", "", "", "", "800,00 GBP"}};
     std::string table = WriteAddressDataTable(request);
     EXPECT_EQ(table.substr(0, table.find('\r')), "Nr;Datei;Zahlung;Empfänger;Land;Straße;Ortszeile;PLZ;Ort");
     EXPECT_NE(table.find("2;\"a;b.dtazv\";5;MÜLLER LTD;GB;1 KING STREET;;;\r\n"), std::string::npos) << table;

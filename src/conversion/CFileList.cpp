@@ -111,7 +111,7 @@ CForeignFile DtazvDestinations(CDtazv& reader)
         withoutAmount.push_back(IsWithoutAmount(payment.amount));
     }
     CForeignFile foreign;
-    ClassifyDtazvPayments(reader.headerRecord, all, sepa, withoutAmount, foreign);
+    ClassifyDtazvPayments(reader.headerRecord, std::move(all), sepa, withoutAmount, foreign);
     return foreign;
 }
 

@@ -38,14 +38,14 @@ public:
     // A free text: reduced to the SWIFT set; nothing is written when nothing is left.
     void Text(int level, std::string_view tag, std::string_view text, std::size_t maxLength)
     {
-        std::string normalized = NormalizeSepaText(text, false, maxLength);
-        while (!normalized.empty() && normalized.back() == ' ')
-            normalized.pop_back();
-        const std::size_t first = normalized.find_first_not_of(' ');
+        NormalizeSepaTextInto(scratch_, text, false, maxLength);
+        while (!scratch_.empty() && scratch_.back() == ' ')
+            scratch_.pop_back();
+        const std::size_t first = scratch_.find_first_not_of(' ');
         if (first == std::string::npos)
             return;
         Open(level, tag);
-        out_ += std::string_view(normalized).substr(first);
+        out_ += std::string_view(scratch_).substr(first);
         End(tag);
     }
     void Amount(int level, std::string_view tag, const CAxzAmount& amount)
@@ -74,6 +74,7 @@ private:
         out_ += '>';
     }
     std::string& out_;
+    std::string scratch_;   // one buffer for every text, so that it keeps its room
 };
 
 void WriteAddress(CAxzLines& lines, int level, const CAxzAddress& address)

@@ -1,8 +1,9 @@
 #include "conversion/AxzDocuments.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
-#include <tuple>
+#include <string_view>
 
 #include "bank/GetIban.h"
 #include "conversion/RemittanceText.h"
@@ -230,10 +231,14 @@ std::vector<CAxzDocument> BuildAxzDocuments(std::vector<CForeignFile>& files, co
 {
     std::vector<CAxzDocument> documents;
     std::map<std::string, std::size_t> documentOfParty;
-    // Per document: the block index for each PmtInf key.
-    using BlockKey = std::tuple<std::string, std::string, std::string, std::string, std::string, std::string,
-                                std::string, std::string>;
-    std::vector<std::map<BlockKey, std::size_t>> blocksOf;
+    // Per document: the block index for each PmtInf key (its parts joined, see below).
+    std::vector<std::map<std::string, std::size_t, std::less<>>> blocksOf;
+    std::string blockKey;
+    constexpr std::string_view kSeparator = "\x1f";
+    const std::string kNone;
+    // Most payments of a file share its execution date; its ISO form is made once for a run of them.
+    std::string lastDate, lastIsoDate;
+    bool haveDate = false;
     // A file has few own accounts and many payments; each account's BIC and IBAN are derived once.
     std::map<std::string, std::pair<std::string, std::string>> accountIds;
     IProgress* none = nullptr;
@@ -275,36 +280,51 @@ std::vector<CAxzDocument> BuildAxzDocuments(std::vector<CForeignFile>& files, co
                 blocksOf.emplace_back();
             }
             CAxzDocument& document = documents[found->second];
-            CAxzBlock block;
             const bool urgent = payment.kind == "10" || payment.kind == "11";
-            if (urgent && options.urgentAsPriority)
-                block.priority = "HIGH";
-            else if (urgent)
-                block.serviceLevel = "URGP";
-            else if (options.standardServiceLevelNurg)
-                block.serviceLevel = "NURG";
-            block.categoryPurpose = payment.HasKey("11") ? "CORT" : payment.HasKey("12") ? "INTC" : "";
-            block.executionDate = IsoDate(payment.executionDate.empty() ? header.executionDate : payment.executionDate);
-            block.debtorIban = iban;
-            block.debtorCurrency = payment.debitCurrency;
-            block.debtorBic = bic;
-            block.chargeBearer = ChargeBearer(payment.chargesCode);
+            const char* priority = urgent && options.urgentAsPriority ? "HIGH" : "";
+            const char* serviceLevel = urgent ? (options.urgentAsPriority ? "" : "URGP")
+                                              : (options.standardServiceLevelNurg ? "NURG" : "");
+            const char* categoryPurpose = payment.HasKey("11") ? "CORT" : payment.HasKey("12") ? "INTC" : "";
+            const std::string& date = payment.executionDate.empty() ? header.executionDate : payment.executionDate;
+            if (!haveDate || date != lastDate) {
+                lastDate = date;
+                lastIsoDate = IsoDate(date);
+                haveDate = true;
+            }
+            const char* chargeBearer = ChargeBearer(payment.chargesCode);
             const bool separateCharges = !payment.chargesAccount.empty() &&
                                          (payment.chargesBankCode != payment.debitBankCode ||
                                           payment.chargesAccount != payment.debitAccount ||
                                           payment.chargesCurrency != payment.debitCurrency);
+            const std::string* chargesIban = &kNone;
+            const std::string* chargesCurrency = &kNone;
             if (separateCharges && options.writeChargesAccount) {
-                block.chargesIban = idsOf(payment.chargesBankCode, payment.chargesAccount).second;
-                block.chargesCurrency = payment.chargesCurrency;
+                chargesIban = &idsOf(payment.chargesBankCode, payment.chargesAccount).second;
+                chargesCurrency = &payment.chargesCurrency;
             }
-            const BlockKey key{block.serviceLevel + "/" + block.priority, block.categoryPurpose, block.executionDate,
-                               block.debtorIban, block.debtorCurrency, block.chargeBearer, block.chargesIban,
-                               block.chargesCurrency};
+            // Everything a PmtInf holds, each part closed by a separator none of them contains.
+            blockKey.assign(serviceLevel).append("/").append(priority).append(kSeparator);
+            for (std::string_view part : {std::string_view(categoryPurpose), std::string_view(lastIsoDate),
+                                          std::string_view(iban), std::string_view(payment.debitCurrency),
+                                          std::string_view(chargeBearer), std::string_view(*chargesIban),
+                                          std::string_view(*chargesCurrency)})
+                blockKey.append(part).append(kSeparator);
             auto& blocks = blocksOf[found->second];
-            auto existing = blocks.find(key);
+            auto existing = blocks.find(blockKey);
             if (existing == blocks.end()) {
-                existing = blocks.emplace(key, document.blocks.size()).first;
+                CAxzBlock block;
+                block.priority = priority;
+                block.serviceLevel = serviceLevel;
+                block.categoryPurpose = categoryPurpose;
+                block.executionDate = lastIsoDate;
+                block.debtorIban = iban;
+                block.debtorCurrency = payment.debitCurrency;
+                block.debtorBic = bic;
+                block.chargeBearer = chargeBearer;
+                block.chargesIban = *chargesIban;
+                block.chargesCurrency = *chargesCurrency;
                 block.pmtInfId = document.msgId + "-P" + std::to_string(document.blocks.size() + 1);
+                existing = blocks.emplace(blockKey, document.blocks.size()).first;
                 document.blocks.push_back(std::move(block));
             }
             document.blocks[existing->second].transactions.push_back(TransactionOf(payment));

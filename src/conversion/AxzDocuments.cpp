@@ -1,8 +1,9 @@
 #include "conversion/AxzDocuments.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
-#include <tuple>
+#include <string_view>
 
 #include "bank/GetIban.h"
 #include "conversion/RemittanceText.h"
@@ -116,17 +117,31 @@ std::string RefusalText(const CPaymentDisposition& disposition, const std::strin
 
 // Records where a classified payment goes: its disposition, its warnings, and the payment itself
 // for the document or for the question about towns.
-void TakeRouting(CForeignFile& file, const CForeignPayment& payment, CPaymentRouting& routing,
+// The payment is moved from; it is needed no more.
+void TakeRouting(CForeignFile& file, CForeignPayment& payment, CPaymentRouting& routing,
                  CPaymentDisposition& disposition)
 {
     disposition.destination = routing.destination;
-    disposition.reason = routing.reason;
+    disposition.reason = std::move(routing.reason);
     for (std::string& warning : routing.warnings)
         file.warnings.push_back(std::move(warning));
     if (routing.destination == PaymentDestination::Axz)
-        file.payments.push_back(payment);
-    if (routing.townMissing)
-        file.townMissing.push_back(payment);
+        file.payments.push_back(std::move(payment));
+    else if (routing.townMissing)
+        file.townMissing.push_back(std::move(payment));
+}
+
+// The disposition of payment `number`; the dispositions stand in file order, numbered from 1,
+// so the number is the place unless the list was built otherwise.
+CPaymentDisposition* DispositionOf(CForeignFile& file, int number)
+{
+    const auto at = static_cast<std::size_t>(number) - 1;
+    if (number > 0 && at < file.dispositions.size() && file.dispositions[at].number == number)
+        return &file.dispositions[at];
+    for (CPaymentDisposition& disposition : file.dispositions)
+        if (disposition.number == number)
+            return &disposition;
+    return nullptr;
 }
 
 }  // namespace
@@ -139,7 +154,7 @@ int CForeignFile::Count(PaymentDestination destination) const
     return count;
 }
 
-void ClassifyDtazvPayments(const std::string& headerRecord, const std::vector<CForeignPayment>& all,
+void ClassifyDtazvPayments(const std::string& headerRecord, std::vector<CForeignPayment> all,
                            const std::vector<bool>& sepa, const std::vector<bool>& withoutAmount,
                            CForeignFile& foreign)
 {
@@ -147,8 +162,9 @@ void ClassifyDtazvPayments(const std::string& headerRecord, const std::vector<CF
     if (foreign.header.bankReports)
         foreign.warnings.push_back("Der Auftraggeber bittet die Bank um die AWV-Meldung (Feld Q9 = J); das übernimmt die "
                                    "Bank nicht mehr: bitte die Meldung direkt bei der Deutschen Bundesbank abgeben.");
+    foreign.dispositions.reserve(foreign.dispositions.size() + all.size());
     for (std::size_t i = 0; i < all.size(); ++i) {
-        const CForeignPayment& payment = all[i];
+        CForeignPayment& payment = all[i];
         CPaymentDisposition disposition;
         disposition.number = payment.number;
         disposition.name = Cp1252ToUtf8(payment.CreditorName());
@@ -203,9 +219,8 @@ bool AskMissingTowns(std::vector<CForeignFile>& files, IRunInteraction& interact
                 payment.creditorCountry = answer.country;
             payment.creditorLines[3] = answer.postCode.empty() ? answer.town : answer.postCode + " " + answer.town;
             CPaymentRouting routing = ClassifyForeignPayment(payment, file.header);
-            for (CPaymentDisposition& disposition : file.dispositions)
-                if (disposition.number == payment.number)
-                    TakeRouting(file, payment, routing, disposition);
+            if (CPaymentDisposition* disposition = DispositionOf(file, payment.number))
+                TakeRouting(file, payment, routing, *disposition);
         }
         // Payments keep the order of their file in the document.
         std::stable_sort(file.payments.begin(), file.payments.end(),
@@ -219,38 +234,42 @@ std::vector<CAxzDocument> BuildAxzDocuments(std::vector<CForeignFile>& files, co
 {
     std::vector<CAxzDocument> documents;
     std::map<std::string, std::size_t> documentOfParty;
-    // Per document: the block index for each PmtInf key.
-    using BlockKey = std::tuple<std::string, std::string, std::string, std::string, std::string, std::string,
-                                std::string, std::string>;
-    std::vector<std::map<BlockKey, std::size_t>> blocksOf;
+    // Per document: the block index for each PmtInf key (its parts joined, see below).
+    std::vector<std::map<std::string, std::size_t, std::less<>>> blocksOf;
+    std::string blockKey;
+    constexpr std::string_view kSeparator = "\x1f";
+    const std::string kNone;
+    // Most payments of a file share its execution date; its ISO form is made once for a run of them.
+    std::string lastDate, lastIsoDate;
+    bool haveDate = false;
     // A file has few own accounts and many payments; each account's BIC and IBAN are derived once.
     std::map<std::string, std::pair<std::string, std::string>> accountIds;
     IProgress* none = nullptr;
     CBankOverrides overrides = CBankOverrides::Read(settingsPath);
+    std::string accountKey;
     auto idsOf = [&](const std::string& bankCode, const std::string& account) -> const std::pair<std::string, std::string>& {
-        auto found = accountIds.find(bankCode + "#" + account);
+        accountKey.assign(bankCode).append(1, '#').append(account);
+        auto found = accountIds.find(accountKey);
         if (found == accountIds.end()) {
             std::pair<std::string, std::string> ids;
             GetBicAndIban(bankCode, account, none, overrides, interaction, ids.first, ids.second);
-            found = accountIds.emplace(bankCode + "#" + account, std::move(ids)).first;
+            found = accountIds.emplace(accountKey, std::move(ids)).first;
         }
         return found->second;
     };
     for (CForeignFile& file : files) {
         const CForeignHeader& header = file.header;
+        const std::string party = header.SenderName();
         for (const CForeignPayment& payment : file.payments) {
-            const std::string& bic = idsOf(payment.debitBankCode, payment.debitAccount).first;
-            const std::string& iban = idsOf(payment.debitBankCode, payment.debitAccount).second;
+            const auto& [bic, iban] = idsOf(payment.debitBankCode, payment.debitAccount);
             if (iban.empty()) {
-                for (CPaymentDisposition& disposition : file.dispositions)
-                    if (disposition.number == payment.number) {
-                        disposition.destination = PaymentDestination::Refused;
-                        disposition.reason = RefusalText(
-                            disposition, "für das Auftraggeberkonto lässt sich keine IBAN bestimmen (Felder T3, T4b).");
-                    }
+                if (CPaymentDisposition* disposition = DispositionOf(file, payment.number)) {
+                    disposition->destination = PaymentDestination::Refused;
+                    disposition->reason = RefusalText(
+                        *disposition, "für das Auftraggeberkonto lässt sich keine IBAN bestimmen (Felder T3, T4b).");
+                }
                 continue;
             }
-            const std::string party = header.SenderName();
             auto found = documentOfParty.find(party);
             if (found == documentOfParty.end()) {
                 found = documentOfParty.emplace(party, documents.size()).first;
@@ -264,36 +283,51 @@ std::vector<CAxzDocument> BuildAxzDocuments(std::vector<CForeignFile>& files, co
                 blocksOf.emplace_back();
             }
             CAxzDocument& document = documents[found->second];
-            CAxzBlock block;
             const bool urgent = payment.kind == "10" || payment.kind == "11";
-            if (urgent && options.urgentAsPriority)
-                block.priority = "HIGH";
-            else if (urgent)
-                block.serviceLevel = "URGP";
-            else if (options.standardServiceLevelNurg)
-                block.serviceLevel = "NURG";
-            block.categoryPurpose = payment.HasKey("11") ? "CORT" : payment.HasKey("12") ? "INTC" : "";
-            block.executionDate = IsoDate(payment.executionDate.empty() ? header.executionDate : payment.executionDate);
-            block.debtorIban = iban;
-            block.debtorCurrency = payment.debitCurrency;
-            block.debtorBic = bic;
-            block.chargeBearer = ChargeBearer(payment.chargesCode);
+            const char* priority = urgent && options.urgentAsPriority ? "HIGH" : "";
+            const char* serviceLevel = urgent ? (options.urgentAsPriority ? "" : "URGP")
+                                              : (options.standardServiceLevelNurg ? "NURG" : "");
+            const char* categoryPurpose = payment.HasKey("11") ? "CORT" : payment.HasKey("12") ? "INTC" : "";
+            const std::string& date = payment.executionDate.empty() ? header.executionDate : payment.executionDate;
+            if (!haveDate || date != lastDate) {
+                lastDate = date;
+                lastIsoDate = IsoDate(date);
+                haveDate = true;
+            }
+            const char* chargeBearer = ChargeBearer(payment.chargesCode);
             const bool separateCharges = !payment.chargesAccount.empty() &&
                                          (payment.chargesBankCode != payment.debitBankCode ||
                                           payment.chargesAccount != payment.debitAccount ||
                                           payment.chargesCurrency != payment.debitCurrency);
+            const std::string* chargesIban = &kNone;
+            const std::string* chargesCurrency = &kNone;
             if (separateCharges && options.writeChargesAccount) {
-                block.chargesIban = idsOf(payment.chargesBankCode, payment.chargesAccount).second;
-                block.chargesCurrency = payment.chargesCurrency;
+                chargesIban = &idsOf(payment.chargesBankCode, payment.chargesAccount).second;
+                chargesCurrency = &payment.chargesCurrency;
             }
-            const BlockKey key{block.serviceLevel + "/" + block.priority, block.categoryPurpose, block.executionDate,
-                               block.debtorIban, block.debtorCurrency, block.chargeBearer, block.chargesIban,
-                               block.chargesCurrency};
+            // Everything a PmtInf holds, each part closed by a separator none of them contains.
+            blockKey.assign(serviceLevel).append("/").append(priority).append(kSeparator);
+            for (std::string_view part : {std::string_view(categoryPurpose), std::string_view(lastIsoDate),
+                                          std::string_view(iban), std::string_view(payment.debitCurrency),
+                                          std::string_view(chargeBearer), std::string_view(*chargesIban),
+                                          std::string_view(*chargesCurrency)})
+                blockKey.append(part).append(kSeparator);
             auto& blocks = blocksOf[found->second];
-            auto existing = blocks.find(key);
+            auto existing = blocks.find(blockKey);
             if (existing == blocks.end()) {
-                existing = blocks.emplace(key, document.blocks.size()).first;
+                CAxzBlock block;
+                block.priority = priority;
+                block.serviceLevel = serviceLevel;
+                block.categoryPurpose = categoryPurpose;
+                block.executionDate = lastIsoDate;
+                block.debtorIban = iban;
+                block.debtorCurrency = payment.debitCurrency;
+                block.debtorBic = bic;
+                block.chargeBearer = chargeBearer;
+                block.chargesIban = *chargesIban;
+                block.chargesCurrency = *chargesCurrency;
                 block.pmtInfId = document.msgId + "-P" + std::to_string(document.blocks.size() + 1);
+                existing = blocks.emplace(blockKey, document.blocks.size()).first;
                 document.blocks.push_back(std::move(block));
             }
             document.blocks[existing->second].transactions.push_back(TransactionOf(payment));

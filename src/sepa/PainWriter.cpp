@@ -9,6 +9,7 @@
 #include "sepa/OutputSink.h"
 #include "sepa/SepaText.h"
 #include "sepa/ToUtc.h"
+#include "sepa/XmlLines.h"
 #include "ui/CHvException.h"
 #include "ui/IProgress.h"
 #include "ui/IRunInteraction.h"
@@ -19,28 +20,15 @@ constexpr std::string_view kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"U
 constexpr std::string_view kPainNamespace = "urn:iso:std:iso:20022:tech:xsd:";
 constexpr std::string_view kContainerNamespace = "urn:conxml:xsd:";
 
-// Appends lines of two spaces per level straight into a sink's buffer; every line begins with
-// the CR LF that ends the line before it, so the pieces of a document join without knowing about
-// each other. Texts from the model are converted for the file as they are appended.
-class Lines {
+// Lines of two spaces per level, ending in CR LF, straight into a sink's buffer. Texts from the
+// model are converted for the file as they are appended.
+class Lines : public CXmlLines {
 public:
     Lines(IOutputSink& sink, int base, bool keepGermanLetters, std::string& scratch)
-        : out_(sink.Buffer()), base_(base), keepGermanLetters_(keepGermanLetters), scratch_(scratch)
+        : CXmlLines(sink.Buffer(), {"\r\n", base, 2}), keepGermanLetters_(keepGermanLetters), scratch_(scratch)
     {
     }
 
-    void Open(int level, std::string_view tag)
-    {
-        Indent(level);
-        out_ += '<';
-        out_ += tag;
-        out_ += '>';
-    }
-    void Close(int level, std::string_view tag)
-    {
-        Indent(level);
-        EndTag(tag);
-    }
     // A value that is already in its final form (normalised text, number, code).
     void Value(int level, std::string_view tag, std::string_view text)
     {
@@ -67,20 +55,6 @@ public:
     }
 
 private:
-    void Indent(int level)
-    {
-        out_ += "\r\n";
-        out_.append(static_cast<std::size_t>(base_ + 2 * level), ' ');
-    }
-    void EndTag(std::string_view tag)
-    {
-        out_ += "</";
-        out_ += tag;
-        out_ += '>';
-    }
-
-    std::string& out_;
-    int base_;
     bool keepGermanLetters_;
     std::string& scratch_;
 };

@@ -30,6 +30,7 @@ fi
 export HOME="$help_home" XDG_CONFIG_HOME="$help_home/config" XDG_DATA_HOME="$help_home/data" \
        ORBELIN_SETTINGS_DIR="$help_home" ORBELIN_COMMON_APPDATA="" ORBELIN_REGISTRY_FILE="$help_home/registry.ini" \
        LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen
-help2man --no-info --no-discard-stderr --locale=C.UTF-8 --section=1 --include="$include" --include="$commands" \
-    --output="$output" "$PROGRAM"
+includes=(--include="$include")
+[ -s "$commands" ] && includes+=(--include="$commands")
+help2man --no-info --no-discard-stderr --locale=C.UTF-8 --section=1 "${includes[@]}" --output="$output" "$PROGRAM"
 gzip -9n < "$output" > "$output.gz"

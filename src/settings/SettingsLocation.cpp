@@ -58,7 +58,7 @@ std::string SettingsPlaceText(SettingsPlace place)
     switch (place) {
     case SettingsPlace::Common: return "gemeinsamer Einstellungsordner";
     case SettingsPlace::Program: return "Programmordner";
-    case SettingsPlace::User: return "Benutzerordner (XDG_DATA_HOME)";
+    case SettingsPlace::User: return "Benutzerordner";
     case SettingsPlace::Named: return "Ordner aus ORBELIN_SETTINGS_DIR";
     }
     return {};

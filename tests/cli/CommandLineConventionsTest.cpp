@@ -250,7 +250,7 @@ TEST(CommandLineConventions, InstalledCopyFindsItsDataAndKeepsSettingsInTheUserF
     EXPECT_EQ(document["settingsPlace"], "user");
     EXPECT_EQ(document["settingsFile"], dir.File("data") + "/Halvoric/Orbelin/Orbelin.INI");
     settings = RunProgram(program, {"settings"}, "", environment);
-    EXPECT_NE(settings.out.find("Ablage:\tBenutzerordner (XDG_DATA_HOME)\n"), std::string::npos) << settings.out;
+    EXPECT_NE(settings.out.find("Ablage:\tBenutzerordner\n"), std::string::npos) << settings.out;
     EXPECT_NE(settings.err.find("Gruppe orbelin"), std::string::npos) << settings.err;
 
     // A BIC stored by the user goes to the user's folder, not beside the program.

@@ -7,7 +7,9 @@ packages=(build-essential cmake ninja-build pkg-config
           qt6-base-dev qt6-svg-dev qt6-translations-l10n libcurl4-openssl-dev libmimalloc-dev openssl xvfb xauth
           fonts-dejavu-core
           hunspell hunspell-de-de   # the spelling check of the shown texts
-          libktoblzcheck1-dev)   # ktoblzcheck: only for the side-by-side account check benchmark
+          libktoblzcheck1-dev   # ktoblzcheck: only for the side-by-side account check benchmark
+          help2man librsvg2-bin groff-base bash-completion   # man pages, icons and completion (and their tests)
+          dpkg-dev lintian desktop-file-utils appstream shared-mime-info)   # packages and their checks
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-dev)
 fi

@@ -9,7 +9,9 @@
 #include "app/CKestrumApp.h"
 #include "app/ProgramVersion.h"
 #include "app/QtTranslations.h"
+#include "bank/ImportedBankData.h"
 #include "platform/Allocator.h"
+#include "settings/SettingsLocation.h"
 #include "ui/CHvException.h"
 #include "widgets/Prompter.h"
 #include "widgets/QtText.h"
@@ -38,7 +40,14 @@ int main(int argc, char** argv)
                         "Die Befehlszeile ohne Fenster: orbelin-cli --help\n");
             return 0;
         } else if (std::strcmp(argv[i], "--version") == 0 || std::strcmp(argv[i], "-V") == 0) {
-            std::printf("orbelin %s\n", ProgramVersion().c_str());
+            std::string settings;
+            try {
+                settings = SettledSettingsFilePath();
+            } catch (const CHvException&) {
+                // Without the settings folder the version is still told, with the compiled-in data.
+            }
+            std::printf("orbelin %s\nIn Gebrauch: %s\n", ProgramVersion().c_str(),
+                        BankDataInUseBeside(settings).Text().c_str());
             return 0;
         }
     }

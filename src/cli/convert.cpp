@@ -2,6 +2,8 @@
 // answer the run's questions; whatever would need a decision ends the run with a message.
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <initializer_list>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -45,6 +47,7 @@
 #include "sepa/Instrument.h"
 #include "sepa/OutputFormat.h"
 #include "sepa/SepaModel.h"
+#include "sepa/SequenceType.h"
 #include "settings/BankOverrides.h"
 #include "settings/SettingsToStore.h"
 #include "settings/SettingsLocation.h"
@@ -612,6 +615,30 @@ std::string ChooseRunSettings(const ConvertArguments& arguments, ConversionSetti
     return "";
 }
 
+// A folder named with -o that does not exist yet is made, with a note; one that cannot be made is
+// left to the run, which names the folder as not valid.
+void MakeOutputFolder(const ConvertArguments& arguments, CCliInteraction& interaction)
+{
+    if (arguments.output.empty() || DirectoryExists(arguments.output))
+        return;
+    std::error_code error;
+    if (std::filesystem::create_directories(arguments.output, error) && !error)
+        interaction.Note("Der Ausgabeordner " + arguments.output + " wurde angelegt.");
+    else
+        interaction.Note("Der Ausgabeordner " + arguments.output + " konnte nicht angelegt werden: " +
+                         (error ? error.message() : std::string("ein Teil des Pfades ist kein Ordner")) + ".");
+}
+
+// The fixed values of an option as its help shows them, "{a,b,c}"; completion reads them there.
+template <typename Range, typename Name>
+std::string ChoiceText(const Range& values, Name name)
+{
+    std::string text;
+    for (const auto& value : values)
+        text += (text.empty() ? "{" : ",") + std::string(name(value));
+    return text + "}";
+}
+
 // The window's file dialog offers only existing files; here a mistyped name is a usage error.
 std::string CheckInputFiles(const std::vector<std::string>& files)
 {
@@ -930,6 +957,7 @@ int RunConvert(const ConvertArguments& arguments)
     interaction.convertAgain = arguments.again;
     if (!deliveryNote.empty())
         interaction.Note(deliveryNote);
+    MakeOutputFolder(arguments, interaction);
     if (std::string error = ReadMandateDataOptions(arguments, interaction); !error.empty())
         return UsageError(error);
     if (std::string error = ReadCreditorIds(arguments, interaction); !error.empty())
@@ -998,14 +1026,19 @@ const bool registered = CliCommands::Add([](CLI::App& app, int& exitCode) {
     command->add_option("files", arguments->files, "DTAUS-, DTAZV- oder pain-Dateien (pain.001/pain.008 ab Version 2.5)")->required();
     command->add_option("-o,--output", arguments->output, "Ordner für die SEPA-Dateien (Vorgabe: zuletzt benutzter)");
     command->add_option("--format", arguments->format, "Version: 2.5, 2.6, 2.7, 2.8, 2.9, 3.0 bis 3.6 (auch 3.x) oder 3.7 und später (Vorgabe 3.7: "
-                        "pain.001.001.09/pain.008.001.08)");
-    command->add_option("--delivery", arguments->delivery, "fints, container oder standard");
-    command->add_option("--batch-booking", arguments->batchBooking, "\"Batch Booking\" angeben: true oder false");
+                        "pain.001.001.09/pain.008.001.08)")
+        ->option_text(ChoiceText(FormatVersionNames(), [](std::string_view name) { return name; }));
+    command->add_option("--delivery", arguments->delivery, "fints, container oder standard")
+        ->option_text(ChoiceText(kDeliveryForms, [](const auto& form) { return form.first; }));
+    command->add_option("--batch-booking", arguments->batchBooking, "\"Batch Booking\" angeben: true oder false")
+        ->option_text("{true,false}");
     command->add_flag("--iban-only", arguments->ibanOnly,
                       "BIC der Gegenseite weglassen (nur IBAN; ab Version 3.0, innerhalb des EWR zulässig); auch "
                       "gespeichert als SETTINGS/IBANONLY");
     command->add_option("--instrument", arguments->instrument,
-                        "Lastschriftart: CORE, B2B oder COR1 (COR1 kennt nur 2.7/2.8/2.9; mit 3.7 als CORE geschrieben)");
+                        "Lastschriftart: CORE, B2B oder COR1 (COR1 kennt nur 2.7/2.8/2.9; mit 3.7 als CORE geschrieben)")
+        ->option_text(ChoiceText(std::initializer_list<Instrument>{Instrument::Core, Instrument::B2B, Instrument::Cor1},
+                                 LocalInstrumentCode));
     command->add_option("--mandates", arguments->mandateFile, "Mandatsdatei für den Mandatsabgleich");
     command->add_flag("--match-first-line", arguments->matchFirstLine,
                       "Mandatsabgleich zusätzlich anhand der 1. VWZ-Zeile");
@@ -1020,7 +1053,8 @@ const bool registered = CliCommands::Add([](CLI::App& app, int& exitCode) {
     command->add_option("--mandate-data", arguments->mandateData,
                         "bearbeitete Mandatsdaten-Tabelle übernehmen (Zeilen über die Spalte Nr zugeordnet)");
     command->add_option("--sequence", arguments->sequence,
-                        "Verwendung aller Lastschriften: FRST, RCUR, OOFF oder FNAL");
+                        "Verwendung aller Lastschriften: FRST, RCUR, OOFF oder FNAL")
+        ->option_text(ChoiceText(kSequenceTypes, SequenceTypeCode));
     command->add_option("--due-date", arguments->dueDate, "Fälligkeitsdatum aller Lastschriften: JJJJ-MM-TT");
     command->add_option("--now", arguments->now, "Uhrzeit des Laufs festlegen: JJJJ-MM-TTTHH:MM:SS");
     command->add_flag("--check", arguments->check,

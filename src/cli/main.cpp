@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bank/BlzInfo.h"
+#include "bank/ImportedBankData.h"
 #include "platform/Allocator.h"
 #include "cli/CliCommand.h"
 #include "cli/UsageMessages.h"
@@ -44,23 +45,35 @@ void PrintMessage(const std::string& text)
 
 namespace {
 
+// Name, version and the bank data this user's runs take ("--version").
+std::string VersionText()
+{
+    std::string settings;
+    try {
+        settings = SettledSettingsFilePath();
+    } catch (const CHvException&) {
+        // A settings folder that does not exist is reported by every command; the version is still told.
+    }
+    return std::string("orbelin-cli ") + ORBELIN_VERSION + "\nIn Gebrauch: " + BankDataInUseBeside(settings).Text();
+}
+
 int Run(int argc, char** argv)
 {
-    CLI::App app{"orbelin-cli: wandelt DTAUS- und DTAZV-Dateien in SEPA-XML (pain.001/pain.008) um."};
+    CLI::App app{"orbelin-cli: wandelt DTAUS- und DTAZV-Dateien in SEPA-XML (pain.001/pain.008) um.", "orbelin-cli"};
     app.require_subcommand(1);
     UseGermanHelp(app);
-    app.set_version_flag("--version", std::string("orbelin-cli ") + ORBELIN_VERSION,
-                         "Versionsnummer anzeigen und beenden");
+    app.set_version_flag("--version", VersionText, "Version und Stand der Bankdaten anzeigen und beenden");
     int exitCode = kExitOk;
     // Bank data imported beside the settings file replace older compiled-in data.
     FindBankDataBesideSettings([] { return SettledSettingsFilePath(); });
     CliCommands::SetupAll(app, exitCode);
+    GroupHelpFlags(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         if (error.get_exit_code() == 0)
             return app.exit(error);   // --help, --version
-        PrintMessage(GermanUsageMessage(error));
+        PrintMessage(GermanUsageMessage(error, TypoHint(app)));
         return kExitUsage;
     }
     return exitCode;

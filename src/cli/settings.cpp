@@ -35,6 +35,7 @@ void Run(bool json, const AxzChoices& choices, int& exitCode)
             {"settingsFile", location.settingsFilePath},
             {"formatIni", location.formatIniPath},
             {"userFallback", location.userFallback},
+            {"settingsPlace", SettingsPlaceWord(location.place)},
             {"profile", profile.Path()},
             {"options",
              {{"XMLPATH", profile.GetOutputFolder()},
@@ -49,7 +50,8 @@ void Run(bool json, const AxzChoices& choices, int& exitCode)
         };
         PrintJson(document);
     } else {
-        std::cout << "Einstellungsordner:\t" << (location.settingsFolder.empty() ? "-" : location.settingsFolder) << "\n"
+        std::cout << "Ablage:\t" << SettingsPlaceText(location.place) << "\n"
+                  << "Einstellungsordner:\t" << (location.settingsFolder.empty() ? "-" : location.settingsFolder) << "\n"
                   << "Einstellungsdatei:\t" << location.settingsFilePath << "\n"
                   << "FORMAT.INI:\t" << location.formatIniPath << "\n"
                   << "Programmprofil:\t" << profile.Path() << "\n"
@@ -63,8 +65,11 @@ void Run(bool json, const AxzChoices& choices, int& exitCode)
                   << "AXZPRIORITY:\t" << (profile.GetAxzUrgentPriority() ? 1 : 0) << "\n"
                   << "AXZCHRGSACCT:\t" << (profile.GetAxzChargesAccount() ? 1 : 0) << "\n";
         if (location.userFallback)
-            PrintMessage("Hinweis: Weder der gemeinsame Einstellungsordner noch der Programmordner ist "
-                         "beschreibbar; die Einstellungsdatei liegt im Benutzerordner.");
+            PrintMessage(SettingsPlaces::FromSystem().installed
+                             ? "Hinweis: Der gemeinsame Einstellungsordner ist nicht beschreibbar (Mitglieder der "
+                               "Gruppe orbelin dürfen dort schreiben); die Einstellungsdatei liegt im Benutzerordner."
+                             : "Hinweis: Weder der gemeinsame Einstellungsordner noch der Programmordner ist "
+                               "beschreibbar; die Einstellungsdatei liegt im Benutzerordner.");
     }
     exitCode = kExitOk;
 }

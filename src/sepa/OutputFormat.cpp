@@ -71,6 +71,16 @@ std::optional<FormatVersion> FormatVersionNamed(std::string_view name)
     return std::nullopt;
 }
 
+std::vector<std::string_view> FormatVersionNames()
+{
+    std::vector<std::string_view> names;
+    for (const VersionRow& row : kVersions)
+        for (std::string_view name : row.names)
+            if (!name.empty())
+                names.push_back(name);
+    return names;
+}
+
 std::optional<DateTime> RefusedSince(FormatVersion version)
 {
     const VersionRow* row = RowOf(version);

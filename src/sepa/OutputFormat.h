@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class DateTime;   // dta/DateTime.h, for the callers of the end-of-life functions
 
@@ -30,6 +31,8 @@ enum class Direction { CreditTransfer, DirectDebit };
 // The version by one of the names users know it by ("2.5", "2.9", "3.0", "3.x", "3.7", "3.12");
 // every 3.N from 3.7 on is the 2019 generation. nullopt for any other text.
 std::optional<FormatVersion> FormatVersionNamed(std::string_view name);
+// Every name FormatVersionNamed knows from its table, oldest version first ("2.5", "2.6", ..., "3.x", "3.0", ..., "3.9").
+std::vector<std::string_view> FormatVersionNames();
 // Only version 2.7/2.8/2.9 knows the COR1 direct debit.
 bool AllowsCor1(FormatVersion version);
 // Whether the counterparty's BIC may be left out (IBAN only): 3.0 and later; the schemas of 2.5

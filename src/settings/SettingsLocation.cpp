@@ -53,12 +53,40 @@ bool CopyWithoutOverwriting(const std::string& from, const std::string& to)
 
 }  // namespace
 
+std::string SettingsPlaceText(SettingsPlace place)
+{
+    switch (place) {
+    case SettingsPlace::Common: return "gemeinsamer Einstellungsordner";
+    case SettingsPlace::Program: return "Programmordner";
+    case SettingsPlace::User: return "Benutzerordner";
+    case SettingsPlace::Named: return "Ordner aus ORBELIN_SETTINGS_DIR";
+    }
+    return {};
+}
+
+std::string SettingsPlaceWord(SettingsPlace place)
+{
+    switch (place) {
+    case SettingsPlace::Common: return "common";
+    case SettingsPlace::Program: return "program";
+    case SettingsPlace::User: return "user";
+    case SettingsPlace::Named: return "named";
+    }
+    return {};
+}
+
+bool IsInstalledProgramFolder(const std::string& programFolder)
+{
+    return !programFolder.empty() && DirectoryExists(programFolder + "../share/orbelin");
+}
+
 SettingsPlaces SettingsPlaces::FromSystem()
 {
     SettingsPlaces places;
     places.commonFolder = GetCommonAppDataFolder();
     places.programFolder = GetProgramFolder();
     places.userDataFolder = GetUserDataFolder();
+    places.installed = IsInstalledProgramFolder(places.programFolder);
     if (const char* folder = std::getenv("ORBELIN_SETTINGS_DIR"); folder != nullptr)
         places.overrideFolder = folder;
     return places;
@@ -102,7 +130,8 @@ SettingsLocation LocateSettingsFile(const std::string& settingsFolder, const Set
 {
     SettingsLocation location;
     location.settingsFolder = settingsFolder;
-    std::string folder = settingsFolder.empty() ? places.programFolder : settingsFolder + "/";
+    std::string folder = !settingsFolder.empty() ? settingsFolder + "/" : places.installed ? std::string() : places.programFolder;
+    location.place = settingsFolder.empty() ? SettingsPlace::Program : SettingsPlace::Common;
     bool usable = !folder.empty() && (IsWritableFolder(folder) || FileExists(folder + kSettingsFileName));
     if (!usable && !places.userDataFolder.empty()) {
         std::string userFolder = places.userDataFolder + "/Halvoric/Orbelin";
@@ -110,7 +139,10 @@ SettingsLocation LocateSettingsFile(const std::string& settingsFolder, const Set
         fs::create_directories(userFolder, ignored);
         folder = userFolder + "/";
         location.userFallback = true;
+        location.place = SettingsPlace::User;
     }
+    if (folder.empty())
+        return location;   // nowhere to keep settings: the readers use their defaults
     location.settingsFilePath = folder + kSettingsFileName;
     location.formatIniPath = folder + kFormatFileName;
     return location;
@@ -154,6 +186,7 @@ SettingsLocation SettleSettingsAtStartUp(const SettingsPlaces& places, CRegistry
                                " (ORBELIN_SETTINGS_DIR) existiert nicht oder ist kein Ordner. Bitte legen Sie ihn an "
                                "oder korrigieren Sie den Namen.");
         location.settingsFolder = places.overrideFolder;
+        location.place = SettingsPlace::Named;
         location.settingsFilePath = places.overrideFolder + "/" + kSettingsFileName;
         location.formatIniPath = places.overrideFolder + "/" + kFormatFileName;
     } else {

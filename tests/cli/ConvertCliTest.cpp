@@ -194,15 +194,20 @@ TEST_F(ConvertCli, FailuresWriteNothing)
     EXPECT_TRUE(std::filesystem::is_empty(dir.File("out")));
     // The command the message names lets the next run through.
     ASSERT_EQ(RunCli({"bic", "set", "99999999", "COBADEFFXXX"}, "", environment).exitCode, 0);
-    CliResult withBic = Convert({dir.File("unknown.dta"), "-o", dir.File("stored")});
-    EXPECT_EQ(withBic.exitCode, 1);   // the folder does not exist yet
-    std::filesystem::create_directories(dir.File("stored"));
-    withBic = Convert({dir.File("unknown.dta"), "-o", dir.File("stored")});
+    // -o names a folder that does not exist yet: it is made, with one note saying so.
+    CliResult withBic = Convert({dir.File("unknown.dta"), "-o", dir.File("stored/2026")});
     EXPECT_EQ(withBic.exitCode, 0) << withBic.err;
+    EXPECT_NE(withBic.err.find("Der Ausgabeordner " + dir.File("stored/2026") + " wurde angelegt."), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(dir.File("stored/2026/DTA00001.xml")));
+    withBic = Convert({dir.File("unknown.dta"), "-o", dir.File("stored/2026")});
+    EXPECT_EQ(withBic.err.find("angelegt"), std::string::npos);
 
-    CliResult noFolder = Convert({Input("credit.dta", BuildDtausFile({SampleDtausLogicalFile("GK", 1, 0)})), "-o",
-                                  dir.File("missing")});
+    // A folder that cannot be made (below a file) ends the run as an invalid path.
+    const std::string credit = Input("credit.dta", BuildDtausFile({SampleDtausLogicalFile("GK", 1, 0)}));
+    CliResult noFolder = Convert({credit, "-o", credit + "/missing"});
     EXPECT_EQ(noFolder.exitCode, 1);
+    EXPECT_NE(noFolder.err.find("Der Ausgabeordner " + credit + "/missing konnte nicht angelegt werden"),
+              std::string::npos);
     EXPECT_NE(noFolder.err.find("Bitte geben Sie einen gültigen Pfad"), std::string::npos);
 
     CliResult notDta = Convert({Input("text.txt", std::string(300, 'x')), "-o", dir.File("out")});

@@ -23,6 +23,7 @@ TEST(SettingsCommand, ReportsTheSettledPlacesAndOptions)
     EXPECT_EQ(document["settingsFolder"], dir.File("common") + "/Halvoric/Orbelin");
     EXPECT_EQ(document["settingsFile"], dir.File("common") + "/Halvoric/Orbelin/Orbelin.INI");
     EXPECT_EQ(document["userFallback"], false);
+    EXPECT_EQ(document["settingsPlace"], "common");
     EXPECT_EQ(document["options"]["FORMAT"], 1);
     EXPECT_EQ(document["options"]["XMLPATH"], "/out");
     EXPECT_EQ(document["options"]["UPDATE"], 1);
@@ -41,4 +42,5 @@ TEST(SettingsCommand, ReportsTheSettledPlacesAndOptions)
     result = RunCli({"settings"}, "", overridden);
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_NE(result.out.find("Einstellungsdatei:\t" + dir.File("mine") + "/Orbelin.INI\n"), std::string::npos);
+    EXPECT_NE(result.out.find("Ablage:\tOrdner aus ORBELIN_SETTINGS_DIR\n"), std::string::npos);
 }

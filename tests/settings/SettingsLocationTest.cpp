@@ -122,6 +122,40 @@ TEST(LocateSettingsFile, SettingsFolderProgramFolderOrUserFolder)
     // Program folder unknown: never a file relative to the working folder.
     places.programFolder.clear();
     EXPECT_EQ(LocateSettingsFile("", places).settingsFilePath, user.settingsFilePath);
+
+    EXPECT_EQ(shared.place, SettingsPlace::Common);
+    EXPECT_EQ(program.place, SettingsPlace::Program);
+    EXPECT_EQ(user.place, SettingsPlace::User);
+}
+
+TEST(LocateSettingsFile, InstalledProgramNeverWritesBesideItself)
+{
+    TempDir dir;
+    fs::create_directories(dir.Path() / "usr/bin");
+    fs::create_directories(dir.Path() / "usr/share/orbelin");
+    fs::create_directories(dir.Path() / "build/src");
+    EXPECT_TRUE(IsInstalledProgramFolder(dir.File("usr/bin") + "/"));
+    EXPECT_FALSE(IsInstalledProgramFolder(dir.File("build/src") + "/"));
+    EXPECT_FALSE(IsInstalledProgramFolder(""));
+
+    SettingsPlaces places;
+    places.programFolder = dir.File("usr/bin") + "/";   // writable, as under ~/.local/bin
+    places.userDataFolder = dir.File("data");
+    places.installed = true;
+    SettingsLocation location = LocateSettingsFile("", places);
+    EXPECT_EQ(location.place, SettingsPlace::User);
+    EXPECT_EQ(location.settingsFilePath, dir.File("data") + "/Halvoric/Orbelin/Orbelin.INI");
+
+    // A shared folder that exists is still taken, installed or not.
+    fs::create_directories(dir.Path() / "common");
+    EXPECT_EQ(LocateSettingsFile(dir.File("common"), places).place, SettingsPlace::Common);
+
+    // No user folder either: no settings file at all rather than one in the program's folder.
+    places.userDataFolder.clear();
+    location = LocateSettingsFile("", places);
+    EXPECT_EQ(location.settingsFilePath, "");
+    EXPECT_EQ(location.formatIniPath, "");
+    EXPECT_TRUE(fs::is_empty(dir.Path() / "usr/bin"));
 }
 
 TEST(SettleSettingsAtStartUp, SettlesPathsAndTakesOverTheProfile)

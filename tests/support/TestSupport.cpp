@@ -116,6 +116,12 @@ std::string ValidateXmlAgainst(const std::string& xml, const std::filesystem::pa
 CliResult RunCli(const std::vector<std::string>& args, const std::string& input,
                  const std::vector<std::string>& environment)
 {
+    return RunProgram(ORBELIN_CLI_PATH, args, input, environment);
+}
+
+CliResult RunProgram(const std::string& programFile, const std::vector<std::string>& args, const std::string& input,
+                     const std::vector<std::string>& environment)
+{
     TempDir io;
     std::string inPath = io.File("stdin"), outPath = io.File("stdout"), errPath = io.File("stderr");
     io.Write("stdin", input);
@@ -129,7 +135,7 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& input,
         for (const auto& assignment : environment)
             putenv(const_cast<char*>(assignment.c_str()));
         std::vector<char*> argv;
-        std::string program = ORBELIN_CLI_PATH;
+        std::string program = programFile;
         argv.push_back(program.data());
         std::vector<std::string> copies = args;
         for (auto& arg : copies)

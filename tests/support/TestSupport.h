@@ -40,6 +40,9 @@ struct CliResult {
 };
 CliResult RunCli(const std::vector<std::string>& args, const std::string& input = {},
                  const std::vector<std::string>& environment = {});
+// The same with another program file (a copy of orbelin-cli elsewhere, bash, ...).
+CliResult RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& input = {},
+                     const std::vector<std::string>& environment = {});
 // Settings, data and common folders of a conversion run inside dir (with its folders out/ and
 // common/ made), and the clock's time zone: the environment for RunCli.
 std::vector<std::string> ConversionEnvironment(const TempDir& dir);

@@ -359,8 +359,9 @@ void StartUpTest::versionAndHelpWithoutDisplay_data()
     QTest::addColumn<QString>("begins");
     QTest::addColumn<QStringList>("mentions");
     const QString version = "orbelin " + QString::fromStdString(ProgramVersion()) + "\n";
-    QTest::newRow("--version") << "--version" << version << QStringList{};
-    QTest::newRow("-V") << "-V" << version << QStringList{};
+    // The version is followed by the bank data in use (here none is imported: the built-in data).
+    QTest::newRow("--version") << "--version" << version << QStringList{"In Gebrauch: die eingebauten Bankdaten"};
+    QTest::newRow("-V") << "-V" << version << QStringList{"In Gebrauch: die eingebauten Bankdaten"};
     QTest::newRow("--help") << "--help" << "Aufruf: orbelin"
                             << QStringList{"--version", "--help", "--now", "orbelin-cli --help"};
 }

@@ -1,16 +1,22 @@
 // DTAZV conversions side by side: 100,000 SEPA payments against 100,000 payments of every kind
 // (SEPA, foreign currencies, Euro-equivalent, instructions, urgent, cheques), the latter writing
-// the SEPA file and the foreign-payment (AXZ) document.
+// the SEPA file and the foreign-payment (AXZ) document. The own account and every IBAN pass their
+// checks; a run in which a payment is refused for anything but being a cheque, or an account
+// fails its check, is reported as an error instead of a time. After both runs a table shows
+// their times and the ratio mixed / SEPA-only, which is to stay at or below 1.5.
 //   bench_axz                          in-process timing (Google Benchmark)
 //   bench_axz --write-inputs DIR [N]   writes sepa.dtazv and mixed.dtazv with N payments
 //                                      (default 100,000) for a whole-process run of orbelin-cli
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <unistd.h>
 
 #include "conversion/AxzDocuments.h"
@@ -47,8 +53,11 @@ void Convert(benchmark::State& state, bool mixed)
     fs::create_directories(dir / "out");
     setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
     setenv("ORBELIN_COMMON_APPDATA", (dir / "common").c_str(), 1);
-    WriteText(dir / "input.dtazv",
-              BuildDtazvFile(mixed ? MixedDtazvFile(kPayments) : SampleDtazvFile(kPayments)));
+    const DtazvFileRecipe recipe = mixed ? MixedDtazvFile(kPayments) : SampleDtazvFile(kPayments);
+    // Cheques are the only payments no document carries.
+    const auto cheques = std::count_if(recipe.payments.begin(), recipe.payments.end(),
+                                       [](const DtazvPaymentRecipe& payment) { return payment.paymentKind == "20"; });
+    WriteText(dir / "input.dtazv", BuildDtazvFile(recipe));
     QuietRun interaction;
     for (auto _ : state) {
         CFileList files;
@@ -73,6 +82,10 @@ void Convert(benchmark::State& state, bool mixed)
             refused += file.Count(PaymentDestination::Refused);
         if (written + refused != kPayments)
             state.SkipWithError("payments missing");
+        if (refused != cheques)
+            state.SkipWithError("payments other than cheques refused");
+        if (!result.failedAccountChecks.empty())
+            state.SkipWithError("an own account fails its check");
         state.PauseTiming();
         for (const auto& file : result.filesWritten)
             fs::remove(file);
@@ -87,6 +100,59 @@ void BM_DtazvMixedKinds(benchmark::State& state) { Convert(state, true); }
 
 BENCHMARK(BM_DtazvSepaOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DtazvMixedKinds)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The console report as ever, and the times per benchmark (the mean over repetitions) for the
+// table at the end.
+class SideBySideReporter : public benchmark::ConsoleReporter {
+public:
+    // Colours only on a terminal, as the library's own report has them.
+    SideBySideReporter() : ConsoleReporter(isatty(fileno(stdout)) != 0 ? OO_Color : OO_None) {}
+
+    struct Times {
+        double cpu = 0;
+        double real = 0;
+        int runs = 0;
+    };
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            Times& times = times_[run.run_name.function_name];
+            times.cpu += run.GetAdjustedCPUTime();
+            times.real += run.GetAdjustedRealTime();
+            ++times.runs;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    const Times* Find(const std::string& name) const
+    {
+        const auto found = times_.find(name);
+        return found == times_.end() ? nullptr : &found->second;
+    }
+
+private:
+    std::map<std::string, Times> times_;
+};
+
+// Both figures and their ratio; only a note when one of the two did not run (filter, error).
+void PrintSideBySide(const SideBySideReporter& reporter)
+{
+    const SideBySideReporter::Times* sepa = reporter.Find("BM_DtazvSepaOnly");
+    const SideBySideReporter::Times* mixed = reporter.Find("BM_DtazvMixedKinds");
+    if (sepa == nullptr || mixed == nullptr) {
+        std::printf("\nKein Vergleich: einer der beiden Läufe fehlt oder ist fehlgeschlagen.\n");
+        return;
+    }
+    const double sepaCpu = sepa->cpu / sepa->runs, sepaReal = sepa->real / sepa->runs;
+    const double mixedCpu = mixed->cpu / mixed->runs, mixedReal = mixed->real / mixed->runs;
+    const std::string title = "DTAZV-Datei, " + std::to_string(kPayments) + " Zahlungen";
+    std::printf("\n%-34s%10s %12s\n", title.c_str(), "CPU ms", "Uhrzeit ms");
+    std::printf("nur SEPA                          %10.0f %12.0f\n", sepaCpu, sepaReal);
+    std::printf("alle Zahlungsarten (SEPA + AXZ)   %10.0f %12.0f\n", mixedCpu, mixedReal);
+    std::printf("Verhältnis gemischt / nur SEPA    %10.2f %12.2f   (Ziel: höchstens 1.50)\n", mixedCpu / sepaCpu,
+                mixedReal / sepaReal);
+}
 
 }  // namespace
 
@@ -106,7 +172,9 @@ int main(int argc, char** argv)
         return 0;
     }
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    SideBySideReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    PrintSideBySide(reporter);
     benchmark::Shutdown();
     return 0;
 }

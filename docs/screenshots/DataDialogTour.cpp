@@ -13,16 +13,20 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTableWidget>
 #include <QTreeWidget>
 
 #include "bank/BankName.h"
 #include "bank/dialogs/CBicDlg.h"
 #include "bank/dialogs/CIBanDlg.h"
+#include "conversion/CFileList.h"
 #include "conversion/dialogs/CDlgAGId.h"
+#include "conversion/dialogs/CDlgAddressData.h"
 #include "dta/CDtausPhy.h"
 #include "dta/CDtazv.h"
 #include "dta/dialogs/CDTAUSInfoDlg.h"
 #include "dta/dialogs/CDTAZVInfoDlg.h"
+#include "ui/AddressDataRequest.h"
 #include "mandates/MandateDataRequest.h"
 #include "mandates/dialogs/CDlgEditSpaInf.h"
 #include "mandates/dialogs/CDlgMandatChanged.h"
@@ -163,10 +167,16 @@ int main(int argc, char** argv)
         dialog.logicalFile->setCurrentIndex(1);
         Shoot(dialog, "dtaus-info");
     }
-    const QString dtazvPath = examples + "/auslandszahlungen.dtazv";
+    // SEPA payments, foreign payments and a refused cheque, so that each destination shows.
+    const QString dtazvPath = scratch.filePath("auslandszahlungen.dtazv");
+    {
+        QFile file(dtazvPath);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(QByteArray::fromStdString(BuildDtazvFile(MixedDtazvFile(10))));
+    }
     CDtazv dtazv;
     if (dtazv.ReadFile(dtazvPath.toStdString(), nullptr) == ReadOutcome::Done) {
-        CDTAZVInfoDlg dialog(dtazvPath, dtazv, BankNameOf, nullptr);
+        CDTAZVInfoDlg dialog(dtazvPath, dtazv, BankNameOf, DtazvPaymentLines(dtazvPath.toStdString()), nullptr);
         Shoot(dialog, "dtazv-info");
     }
 
@@ -187,6 +197,16 @@ int main(int argc, char** argv)
         CDlgAGId dialog("SPORTVEREIN GR\xDCN-WEI\xDF E.V.", "DE98ZZZ09999999999", prompter, nullptr);
         Shoot(dialog, "glaeubiger-id");
     }
+    {
+        AddressDataRequest request;
+        request.entries = {{dtazvPath.toStdString(), 4, "ACME TOOLS INC", "US", "100 MAIN STREET", "", "", "", "12.500,50 USD"},
+                           {dtazvPath.toStdString(), 9, "SHARMA TEXTILES PVT LTD", "IN", "12 MG ROAD", "BENGALURU SOUTH", "", "",
+                            "3.000,00 EUR"}};
+        CDlgAddressData dialog(request, prompter, nullptr);
+        dialog.table->item(0, CDlgAddressData::kPostCode)->setText("10001");
+        dialog.table->item(0, CDlgAddressData::kTown)->setText("NEW YORK");
+        Shoot(dialog, "anschriften-auslandszahlungen");
+    }
 
     DebitData data;
     CDlgMandatsData list(data.request, prompter, nullptr, DateTime(2024, 2, 5, 10, 0, 0));
@@ -205,8 +225,9 @@ int main(int argc, char** argv)
         Shoot(choice, "mandat-waehlen");
     }
     {
+        // Two of the three from the imported mandate file.
         CSelectChanges changes(3, data.request.firstDate, data.request.recurringDate, DateTime(2024, 2, 5, 10, 0, 0),
-                               prompter, nullptr);
+                               prompter, nullptr, 2);
         changes.setSignatureDate->setChecked(true);
         changes.setSequence->setChecked(true);
         changes.sequence->setCurrentIndex(2);

@@ -5,8 +5,10 @@
 #include "app/CProgressDlg.h"
 #include "bank/dialogs/CBicDlg.h"
 #include "conversion/dialogs/CDlgAGId.h"
+#include "conversion/dialogs/CDlgAddressData.h"
 #include "mandates/dialogs/CDlgMandatsData.h"
 #include "settings/SettingsLocation.h"
+#include "ui/AddressDataRequest.h"
 #include "widgets/Prompter.h"
 #include "widgets/QtText.h"
 
@@ -37,6 +39,19 @@ bool CQtRunInteraction::EditMandateData(MandateDataRequest& request)
 {
     CDlgMandatsData dialog(request, prompter_, window_, clock_ ? clock_() : DateTime::Now());
     return prompter_.Exec(dialog) == QDialog::Accepted;
+}
+
+bool CQtRunInteraction::EditAddressData(AddressDataRequest& request)
+{
+    CDlgAddressData dialog(request, prompter_, window_);
+    if (prompter_.Exec(dialog) == QDialog::Accepted)
+        return true;
+    const std::size_t count = request.entries.size();
+    Show(count == 1 ? std::string("Der Ort des Empfängers wurde nicht ergänzt: seine Auslandszahlung wird nicht "
+                                  "umgewandelt.")
+                    : "Die Orte der Empfänger wurden nicht ergänzt: " + std::to_string(count) +
+                          " Auslandszahlungen werden nicht umgewandelt.");
+    return false;
 }
 
 Answer CQtRunInteraction::Ask(const std::string& text, Buttons buttons)

@@ -22,6 +22,7 @@ public:
     std::optional<std::string> AskBic(const std::string& bankCode, const std::string& account) override;
     std::optional<std::string> AskCreditorId(const std::string& party, const std::string& preset) override;
     bool EditMandateData(MandateDataRequest& request) override;
+    bool EditAddressData(AddressDataRequest& request) override;
     Answer Ask(const std::string& text, Buttons buttons) override;
     void Show(const std::string& text) override;
     IProgress* Progress() override;

@@ -4,6 +4,7 @@
 #include "bank/BankName.h"
 #include "bank/dialogs/CBicDlg.h"
 #include "bank/dialogs/CIBanDlg.h"
+#include "conversion/CFileList.h"
 #include "dta/dialogs/CDTAUSInfoDlg.h"
 #include "dta/dialogs/CDTAZVInfoDlg.h"
 #include "settings/SettingsLocation.h"
@@ -17,7 +18,7 @@ void RegisterDataDialogs(CKestrumDlg& window)
             CDTAUSInfoDlg dialog(ToQt(entry.path), *dtaus, BankNameOf, &owner);
             owner.Prompter().Exec(dialog);
         } else if (const CDtazv* dtazv = entry.Dtazv()) {
-            CDTAZVInfoDlg dialog(ToQt(entry.path), *dtazv, BankNameOf, &owner);
+            CDTAZVInfoDlg dialog(ToQt(entry.path), *dtazv, BankNameOf, DtazvPaymentLines(entry.path), &owner);
             owner.Prompter().Exec(dialog);
         }
     };

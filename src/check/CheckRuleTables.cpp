@@ -2,7 +2,9 @@
 // holds for; "mirrors" names the element or type of the German banks' validation subset it
 // follows (TVS for pain.001.001.03/pain.008.001.02, DK 3.3-3.6, and for pain.001.001.09/
 // pain.008.001.08, DK 3.9). The German versions 2.5 and 2.7 carry their restrictions in their
-// own schemas, so only the check-digit rules reach them.
+// own schemas, so only the check-digit rules reach them. Foreign payments (order type AXZ) are held
+// to the ISO pain.001.001.09 and the rules of cross-border payments: the banks publish no subset
+// for them, so their entries follow the ISO types and what payments abroad need to arrive.
 #include "check/CheckRules.h"
 
 namespace {
@@ -17,11 +19,11 @@ constexpr CCheckRule NotTaken(RuleScope scope, const char* path)
 
 const CCheckRule kRules[] = {
     // Totals the bank compares with the payments.
-    {"group-control-sum", kBanks, RuleCheck::Required, "GrpHdr", "CtrlSum", 0,
+    {"group-control-sum", kBanks | kForeign, RuleCheck::Required, "GrpHdr", "CtrlSum", 0,
      "Die Kontrollsumme der Nachricht (CtrlSum) fehlt.", "GroupHeader/CtrlSum minOccurs 1"},
-    {"block-count", kBanks, RuleCheck::Required, "PmtInf", "NbOfTxs", 0,
+    {"block-count", kBanks | kForeign, RuleCheck::Required, "PmtInf", "NbOfTxs", 0,
      "Die Anzahl der Transaktionen des Zahlungsblocks (NbOfTxs) fehlt.", "PaymentInstruction/NbOfTxs minOccurs 1"},
-    {"block-control-sum", kBanks, RuleCheck::Required, "PmtInf", "CtrlSum", 0,
+    {"block-control-sum", kBanks | kForeign, RuleCheck::Required, "PmtInf", "CtrlSum", 0,
      "Die Kontrollsumme des Zahlungsblocks (CtrlSum) fehlt.", "PaymentInstruction/CtrlSum minOccurs 1"},
     {"control-sum-decimals", kBanks37, RuleCheck::Decimals, "CtrlSum", nullptr, 2,
      "Die Kontrollsumme {} hat mehr als zwei Nachkommastellen.", "DecimalNumber_SCT_SCTinst fractionDigits 2"},
@@ -35,16 +37,16 @@ const CCheckRule kRules[] = {
      "ActiveOrHistoricCurrencyCodeEUR"},
 
     // Identifiers: the restricted set, no umlauts, no &.
-    {"message-id-characters", kBanks, RuleCheck::Identifier, "GrpHdr/MsgId", nullptr, 0,
+    {"message-id-characters", kBanks | kForeign, RuleCheck::Identifier, "GrpHdr/MsgId", nullptr, 0,
      "Die Nachrichten-ID enthält das Zeichen \"{}\"; erlaubt sind nur A-Z, a-z, 0-9, Leerzeichen und + ? / - : ( ) . , '",
      "GroupHeader/MsgId pattern"},
-    {"block-id-characters", kBanks, RuleCheck::Identifier, "PmtInfId", nullptr, 0,
+    {"block-id-characters", kBanks | kForeign, RuleCheck::Identifier, "PmtInfId", nullptr, 0,
      "Die Zahlungsblock-ID enthält das Zeichen \"{}\"; erlaubt sind nur A-Z, a-z, 0-9, Leerzeichen und + ? / - : ( ) . , '",
      "PaymentInstruction/PmtInfId pattern"},
-    {"end-to-end-id-characters", kBanks, RuleCheck::Identifier, "EndToEndId", nullptr, 0,
+    {"end-to-end-id-characters", kBanks | kForeign, RuleCheck::Identifier, "EndToEndId", nullptr, 0,
      "Die Ende-zu-Ende-Referenz enthält das Zeichen \"{}\"; erlaubt sind nur A-Z, a-z, 0-9, Leerzeichen und + ? / - : ( ) . , '",
      "PaymentIdentification/EndToEndId pattern"},
-    {"instruction-id-characters", kBanks, RuleCheck::Identifier, "InstrId", nullptr, 0,
+    {"instruction-id-characters", kBanks | kForeign, RuleCheck::Identifier, "InstrId", nullptr, 0,
      "Die Instruktions-ID enthält das Zeichen \"{}\"; erlaubt sind nur A-Z, a-z, 0-9, Leerzeichen und + ? / - : ( ) . , '",
      "PaymentIdentification/InstrId pattern"},
     {"mandate-id-characters", kBanks, RuleCheck::Identifier, "MndtId|OrgnlMndtId", nullptr, 0,
@@ -58,11 +60,11 @@ const CCheckRule kRules[] = {
     // Names and remittance information.
     {"name-length", kBanks, RuleCheck::MaxLength, "Nm", nullptr, 70,
      "Der Name hat {} Zeichen; deutsche Banken nehmen höchstens 70 an.", "Max140Text_SCT_SCTinst maxLength 70"},
-    {"debtor-name", kBanks, RuleCheck::Required, "Dbtr", "Nm", 0,
+    {"debtor-name", kBanks | kForeign, RuleCheck::Required, "Dbtr", "Nm", 0,
      "Der Name des Zahlungspflichtigen (Nm) fehlt.", "Debtor/Nm minOccurs 1"},
-    {"creditor-name", kBanks, RuleCheck::Required, "Cdtr", "Nm", 0,
+    {"creditor-name", kBanks | kForeign, RuleCheck::Required, "Cdtr", "Nm", 0,
      "Der Name des Zahlungsempfängers (Nm) fehlt.", "Creditor/Nm minOccurs 1"},
-    {"one-unstructured-remittance", kBanks, RuleCheck::MaxCount, "RmtInf", "Ustrd", 1,
+    {"one-unstructured-remittance", kBanks | kForeign, RuleCheck::MaxCount, "RmtInf", "Ustrd", 1,
      "Der Verwendungszweck (Ustrd) darf nur einmal vorkommen (höchstens 140 Zeichen).",
      "RemittanceInformation/Ustrd maxOccurs 1"},
     {"one-structured-remittance", kBanks, RuleCheck::MaxCount, "RmtInf", "Strd", 1,
@@ -95,13 +97,13 @@ const CCheckRule kRules[] = {
      "Die Sequenz der Lastschrift (SeqTp) fehlt.", "PaymentTypeInformation/SeqTp minOccurs 1"},
     {"sequence-type-code", kDebit37, RuleCheck::Code, "SeqTp", "FRST|RCUR|OOFF|FNAL", 0,
      "Die Sequenz {} ist nicht erlaubt; verlangt wird FRST, RCUR, OOFF oder FNAL.", "SequenceType3Code"},
-    {"payment-method", kCredit, RuleCheck::Code, "PmtInf/PmtMtd", "TRF", 0,
+    {"payment-method", kCredit | kForeign, RuleCheck::Code, "PmtInf/PmtMtd", "TRF", 0,
      "Die Zahlungsart {} ist nicht erlaubt; verlangt wird TRF.", "PaymentMethod3Code TRF"},
     {"charge-bearer", kBanks, RuleCheck::Code, "ChrgBr", "SLEV", 0,
      "Die Entgeltregelung {} ist nicht erlaubt; verlangt wird SLEV.", "ChargeBearerType1Code SLEV"},
 
     // Parties, accounts and agents.
-    {"creditor", kCredit, RuleCheck::Required, "CdtTrfTxInf", "Cdtr", 0,
+    {"creditor", kCredit | kForeign, RuleCheck::Required, "CdtTrfTxInf", "Cdtr", 0,
      "Der Zahlungsempfänger (Cdtr) fehlt.", "CreditTransferTransaction/Cdtr minOccurs 1"},
     {"creditor-account", kCredit, RuleCheck::Required, "CdtTrfTxInf", "CdtrAcct", 0,
      "Das Konto des Zahlungsempfängers (CdtrAcct) fehlt.", "CreditTransferTransaction/CdtrAcct minOccurs 1"},
@@ -111,7 +113,7 @@ const CCheckRule kRules[] = {
     {"agent-bic", kBanks3x, RuleCheck::Required, "DbtrAgt|CdtrAgt|OrgnlDbtrAgt/FinInstnId", "BIC|Othr", 0,
      "Das Kreditinstitut ist weder mit BIC noch mit Othr/Id NOTPROVIDED angegeben.",
      "FinancialInstitutionIdentificationSEPA choice"},
-    {"agent-not-provided", kBanks, RuleCheck::Code, "DbtrAgt|CdtrAgt/FinInstnId/Othr/Id", "NOTPROVIDED", 0,
+    {"agent-not-provided", kBanks | kForeign, RuleCheck::Code, "DbtrAgt|CdtrAgt/FinInstnId/Othr/Id", "NOTPROVIDED", 0,
      "Ein Kreditinstitut ohne BIC wird mit NOTPROVIDED angegeben, nicht mit {}.", "OthrIdentificationCode NOTPROVIDED"},
     {"one-organisation-id", kBanks37, RuleCheck::MaxCount, "OrgId|PrvtId", "Othr", 1,
      "Eine Partei darf nur eine weitere Kennung (Othr) haben.", "OrganisationIdentification29/Othr maxOccurs 1"},
@@ -127,12 +129,12 @@ const CCheckRule kRules[] = {
      "Die Kennung der Person (DtAndPlcOfBirth oder Othr) fehlt.", "PersonIdentificationSEPA1Choice"},
 
     // Addresses: 3.x country and address lines only, from 3.7 structured or hybrid with town and country.
-    {"address-lines", kBanks, RuleCheck::MaxCount, "PstlAdr", "AdrLine", 2,
+    {"address-lines", kBanks | kForeign, RuleCheck::MaxCount, "PstlAdr", "AdrLine", 2,
      "Eine Anschrift hat höchstens zwei Adresszeilen (AdrLine).", "PostalAddress/AdrLine maxOccurs 2"},
-    {"address-town", kBanks37, RuleCheck::Required, "PstlAdr", "TwnNm", 0,
+    {"address-town", kBanks37 | kForeign, RuleCheck::Required, "PstlAdr", "TwnNm", 0,
      "Der Anschrift fehlt der Ort (TwnNm); verlangt wird eine strukturierte oder hybride Anschrift.",
      "PostalAddress24_SCT_SCTinst_2025/TwnNm minOccurs 1"},
-    {"address-country", kBanks37, RuleCheck::Required, "PstlAdr", "Ctry", 0,
+    {"address-country", kBanks37 | kForeign, RuleCheck::Required, "PstlAdr", "Ctry", 0,
      "Der Anschrift fehlt das Land (Ctry).", "PostalAddress24_SCT_SCTinst_2025/Ctry minOccurs 1"},
 
     // Direct debits: mandate and creditor identifier.
@@ -156,6 +158,38 @@ const CCheckRule kRules[] = {
     {"amendment-account-smnda", kDebit3x, RuleCheck::Code, "OrgnlDbtrAcct/Id/Othr/Id", "SMNDA", 0,
      "Ein geändertes Konto des Zahlungspflichtigen ohne IBAN wird mit SMNDA angegeben, nicht mit {}.",
      "OrgnlDbtrAcct/Id/Othr/Id SMNDA"},
+
+    // Foreign payments (AXZ): amounts in the currency's minor units, charges shared or borne by one
+    // side, euro equivalents in EUR, addresses with town and country, the creditor's bank identified.
+    {"foreign-amount", kForeign, RuleCheck::CurrencyAmount, "InstdAmt", nullptr, 0,
+     "Der Betrag {} ist nicht erlaubt", "ActiveOrHistoricCurrencyAndAmount, ISO 4217"},
+    {"foreign-amount", kForeign, RuleCheck::CurrencyAmount, "EqvtAmt/Amt", nullptr, 0,
+     "Der Betrag {} ist nicht erlaubt", "ActiveOrHistoricCurrencyAndAmount, ISO 4217"},
+    {"equivalent-amount-currency", kForeign, RuleCheck::Currency, "EqvtAmt/Amt", "EUR", 0,
+     "Ein Euro-Gegenwert (EqvtAmt) wird in EUR angegeben, nicht in {}.", "EquivalentAmount2/Amt"},
+    {"foreign-charge-bearer", kForeign, RuleCheck::Code, "ChrgBr", "SHAR|DEBT|CRED", 0,
+     "Die Entgeltregelung {} ist für Auslandszahlungen nicht vorgesehen; verlangt wird SHAR, DEBT oder CRED.",
+     "ChargeBearerType1Code SHAR, DEBT, CRED"},
+    {"debtor-address", kForeign, RuleCheck::Required, "PmtInf/Dbtr", "PstlAdr", 0,
+     "Die Anschrift des Auftraggebers (Dbtr/PstlAdr) fehlt; Auslandszahlungen verlangen sie.",
+     "PartyIdentification135/PstlAdr"},
+    {"creditor-address", kForeign, RuleCheck::Required, "CdtTrfTxInf/Cdtr", "PstlAdr", 0,
+     "Die Anschrift des Zahlungsempfängers (Cdtr/PstlAdr) fehlt; Auslandszahlungen verlangen sie.",
+     "PartyIdentification135/PstlAdr"},
+    {"creditor-agent-address", kForeign, RuleCheck::Required, "CdtrAgt/FinInstnId", "BICFI|ClrSysMmbId|PstlAdr", 0,
+     "Die Bank des Zahlungsempfängers hat weder BIC (BICFI) noch Clearing-Kennung (ClrSysMmbId) noch eine Anschrift "
+     "(PstlAdr).",
+     "FinancialInstitutionIdentification18 choice"},
+    {"creditor-agent-name", kForeign, RuleCheck::Required, "CdtrAgt/FinInstnId", "BICFI|ClrSysMmbId|Nm", 0,
+     "Die Bank des Zahlungsempfängers hat weder BIC (BICFI) noch Clearing-Kennung (ClrSysMmbId) noch einen Namen (Nm).",
+     "FinancialInstitutionIdentification18 choice"},
+    {"debtor-agent", kForeign, RuleCheck::Required, "DbtrAgt/FinInstnId", "BICFI|ClrSysMmbId|Othr", 0,
+     "Die Bank des Auftraggebers ist weder mit BIC (BICFI) noch mit Clearing-Kennung (ClrSysMmbId) noch mit Othr/Id "
+     "NOTPROVIDED angegeben.",
+     "FinancialInstitutionIdentification18"},
+    {"two-creditor-agent-instructions", kForeign, RuleCheck::MaxCount, "CdtTrfTxInf", "InstrForCdtrAgt", 2,
+     "Höchstens zwei Weisungen an die Bank des Zahlungsempfängers (InstrForCdtrAgt) kommen im Ausland an.",
+     "InstructionForCreditorAgent maxOccurs 2"},
 
     // Check digits and forms no schema knows.
     {"iban-check-digits", kAll, RuleCheck::Iban, "IBAN", nullptr, 0, "IBAN {} ist ungültig", "IBAN2007Identifier"},

@@ -9,6 +9,7 @@
 
 #include "bank/IdentifierValidation.h"
 #include "check/CheckValues.h"
+#include "conversion/ForeignPayment.h"
 
 RuleScope ScopeOf(FormatVersion version, Direction direction)
 {
@@ -150,7 +151,26 @@ std::optional<std::string> ValueProblem(const CRuleBook::Entry& entry, const std
     case RuleCheck::MaxCount:
     case RuleCheck::Forbidden:
     case RuleCheck::Currency:
+    case RuleCheck::CurrencyAmount:
         break;
     }
+    return std::nullopt;
+}
+
+std::optional<std::string> CurrencyAmountProblem(const CCheckRule& rule, const std::string& text,
+                                                 std::string_view currency)
+{
+    const std::optional<std::int64_t> amount = ParseAmount(text);
+    if (!amount)
+        return std::nullopt;   // not a number: the schema says so
+    const std::string found = text + " " + std::string(currency);
+    const int decimals = CurrencyDecimals(currency);
+    if (decimals < 0)
+        return RuleMessage(rule, found) + ": " + std::string(currency) + " ist keine Währung nach ISO 4217.";
+    if (*amount == 0)
+        return RuleMessage(rule, found) + ": Er muss größer als null sein.";
+    if (AmountDecimals(text) > decimals)
+        return RuleMessage(rule, found) + ": " + std::string(currency) + " hat " +
+               (decimals == 0 ? std::string("keine") : std::to_string(decimals)) + " Nachkommastellen (ISO 4217).";
     return std::nullopt;
 }

@@ -20,12 +20,15 @@ using RuleScope = std::uint16_t;
 namespace rule_scope {
 constexpr RuleScope kCredit25 = 1 << 0, kDebit25 = 1 << 1, kCredit27 = 1 << 2, kDebit27 = 1 << 3;
 constexpr RuleScope kCredit3x = 1 << 4, kDebit3x = 1 << 5, kCredit37 = 1 << 6, kDebit37 = 1 << 7;
+// A foreign-payment (AXZ) document: pain.001.001.09 with payments outside SEPA, held to the ISO
+// schema and the rules of cross-border payments instead of the SEPA subset.
+constexpr RuleScope kForeign = 1 << 8;
 constexpr RuleScope kBanks3x = kCredit3x | kDebit3x;     // the subset of the ISO messages of 2009
 constexpr RuleScope kBanks37 = kCredit37 | kDebit37;     // the subset of the ISO messages of 2019
 constexpr RuleScope kBanks = kBanks3x | kBanks37;
 constexpr RuleScope kCredit = kCredit3x | kCredit37;
 constexpr RuleScope kDebit = kDebit3x | kDebit37;
-constexpr RuleScope kAll = 0xFF;
+constexpr RuleScope kAll = 0x1FF;
 }  // namespace rule_scope
 RuleScope ScopeOf(FormatVersion version, Direction direction);
 
@@ -42,6 +45,7 @@ enum class RuleCheck : std::uint8_t {
     Iban,         // check digits
     Bic,          // form of a BIC
     CreditorId,   // check digits of a creditor identifier
+    CurrencyAmount,   // more than zero, with no more decimals than the ISO 4217 minor units of attribute Ccy
 };
 
 struct CCheckRule {
@@ -105,3 +109,6 @@ std::string RuleMessage(const CCheckRule& rule, std::string_view found);
 // MaxLength, Identifier, Code, Iban, Bic, CreditorId): the German message, nullopt when nothing is.
 // Empty texts are left to the schema.
 std::optional<std::string> ValueProblem(const CRuleBook::Entry& entry, const std::string& text);
+// What is wrong with an amount in the currency given by its attribute Ccy (CurrencyAmount rules).
+std::optional<std::string> CurrencyAmountProblem(const CCheckRule& rule, const std::string& text,
+                                                 std::string_view currency);

@@ -75,6 +75,19 @@ bool IsNewerIsoVersion(std::string_view schema)
     return credit ? number >= 10 && number <= 13 : number >= 9 && number <= 12;
 }
 
+// The value of an attribute as the parser hands the attributes over: five pointers each, local
+// name, prefix, URI, value start, value end. Empty when the element has none of that name.
+std::string_view AttributeValue(int attributeCount, const xmlChar** attributes, std::string_view name)
+{
+    for (int a = 0; a < attributeCount; ++a) {
+        const xmlChar* const* attribute = attributes + 5 * a;
+        if (std::string_view(reinterpret_cast<const char*>(attribute[0])) == name)
+            return std::string_view(reinterpret_cast<const char*>(attribute[3]),
+                                    static_cast<std::size_t>(attribute[4] - attribute[3]));
+    }
+    return {};
+}
+
 bool HasSchemaFiles(const fs::path& dir)
 {
     std::error_code error;
@@ -191,11 +204,18 @@ private:
     void EndDocument();
     void CompareTotals(const Totals& totals, std::string_view what);
     bool StackEndsWith(const CRuleBook::Entry& entry, std::size_t skip) const;
-    std::uint8_t& ChildCount(std::size_t depth, int slot);
-    const CRuleBook::ForName* RulesOf(const xmlChar* name);
-    void ApplyStartRules(const CRuleBook::ForName& rules, std::string_view local, int line, int attributeCount,
-                         const xmlChar** attributes);
-    void ApplyEndRules(const CRuleBook::ForName* rules, std::string_view local, const std::string& text, int line);
+    struct RuleLane;
+    std::uint8_t& ChildCount(RuleLane& lane, std::size_t depth, int slot);
+    const CRuleBook::ForName* RulesOf(RuleLane& lane, const xmlChar* name);
+    void ReportRule(RuleLane& lane, CheckFinding::Kind kind, int line, std::string message);
+    void ApplyStartRules(RuleLane& lane, const CRuleBook::ForName& rules, std::string_view local, int line,
+                         int attributeCount, const xmlChar** attributes);
+    void ApplyEndRules(RuleLane& lane, const CRuleBook::ForName* rules, std::string_view local, const std::string& text,
+                       int line);
+    void StartLanes(std::optional<FormatVersion> version, Direction direction);
+    void NoteKindOfPayments(std::string_view local, const std::string* text, int attributeCount,
+                            const xmlChar** attributes);
+    void SettleLanes();
     void NoteId(std::string_view local, const std::string& text, int line);
     void NoteAccount(std::string_view local, const std::string& text, int line);
     void CheckBanks();
@@ -237,7 +257,6 @@ private:
     bool inDocument_ = false;
     bool stopped_ = false;         // refused or not well-formed: the rest of the file is not looked at
     std::size_t documentDepth_ = 0;
-    bool extendedCharacters_ = true;
     int schemaMessages_ = 0;
     Totals message_;
     Totals block_;
@@ -245,12 +264,27 @@ private:
     int transactionIndex_ = 0;
     std::string hashValue_;
     int hashLine_ = 0;
-    const CRuleBook* rules_ = nullptr;            // those of the document's version, null when unknown
-    bool characterSetIsError_ = false;
     std::size_t documentFirstFinding_ = 0;
-    std::vector<std::uint8_t> childCounts_;       // kRuleSlots per open element: children the rules count
-    // The rules by the parser's interned name: a pointer lookup instead of a string hash per node.
-    std::unordered_map<const xmlChar*, const CRuleBook::ForName*> rulesOfName_;
+    // The rules a document is held to. A pain.001.001.09 is either a SEPA credit transfer or a
+    // foreign payment (AXZ), and which one shows only in its payments: such a document is walked
+    // with both sets of rules, their findings held back until its end settles the kind.
+    struct RuleLane {
+        const CRuleBook* rules = nullptr;
+        // The rules by the parser's interned name: a pointer lookup instead of a string hash per node.
+        std::unordered_map<const xmlChar*, const CRuleBook::ForName*> rulesOfName;
+        std::vector<std::uint8_t> childCounts;    // kRuleSlots per open element: children the rules count
+        bool extendedCharacters = true;
+        bool characterSetIsError = false;
+        bool swiftCharacters = false;             // foreign payments: the SWIFT set, not the SEPA one
+        bool held = false;
+        // Held findings with the number of findings before them at the time they were made.
+        std::vector<std::pair<std::size_t, CheckFinding>> findings;
+        std::string currency;                     // Ccy of the amount being read
+    };
+    RuleLane lanes_[2];
+    std::size_t laneCount_ = 0;                   // 0: no rules (unknown version)
+    bool foreignPayments_ = false;                // the document has payments outside SEPA
+    bool blockIsSepa_ = false;                    // the open block has service level SEPA or charges SLEV
     std::string genericText_;      // libxml2's unstructured lines, collected up to their line end
     // The accounts of the open block and transaction by party ("Dbtr", "Cdtr"): IBAN and the BIC
     // of its agent, compared with the bank data when the block or transaction ends.
@@ -390,12 +424,7 @@ void CDocumentWalk::StartDocument(std::string_view space, int line)
     const std::string_view schema = SchemaOfNamespace(space);
     const std::optional<FormatVersion> version = VersionOfSchema(schema);
     const Direction direction = schema.substr(0, 8) == "pain.008" ? Direction::DirectDebit : Direction::CreditTransfer;
-    extendedCharacters_ = !version || OutputFormat{*version, DeliveryForm::Standard}.UsesExtendedCharacterSet();
-    // The banks' subsets let other characters through in free text; the German schemas of 2.5
-    // and 2.7 do not.
-    characterSetIsError_ = !version || *version == FormatVersion::Version25 || *version == FormatVersion::Version27;
-    rules_ = version ? &CRuleBook::For(ScopeOf(*version, direction)) : nullptr;
-    rulesOfName_.clear();
+    StartLanes(version, direction);
     if (!version) {
         if (IsNewerIsoVersion(schema))
             Report(line, std::string(schema) + " nehmen deutsche Banken noch nicht an; bitte " +
@@ -424,6 +453,7 @@ void CDocumentWalk::CompareTotals(const Totals& totals, std::string_view what)
 void CDocumentWalk::EndDocument()
 {
     inDocument_ = false;
+    SettleLanes();
     // The message's own totals come first in the list, before what is wrong in its blocks.
     const std::size_t before = checker_.findings_.size();
     CompareTotals(message_, "Nachricht");
@@ -433,7 +463,81 @@ void CDocumentWalk::EndDocument()
            firstBlock->path.find("/PmtInf") == std::string::npos)
         ++firstBlock;
     std::rotate(firstBlock, findings.begin() + static_cast<std::ptrdiff_t>(before), findings.end());
-    rules_ = nullptr;
+}
+
+void CDocumentWalk::StartLanes(std::optional<FormatVersion> version, Direction direction)
+{
+    foreignPayments_ = false;
+    blockIsSepa_ = false;
+    laneCount_ = version ? 1 : 0;
+    if (version && *version == FormatVersion::Version37 && direction == Direction::CreditTransfer)
+        laneCount_ = 2;
+    for (std::size_t i = 0; i < laneCount_; ++i) {
+        RuleLane& lane = lanes_[i];
+        const bool foreign = i == 1;
+        lane.rules = &CRuleBook::For(foreign ? rule_scope::kForeign : ScopeOf(*version, direction));
+        lane.rulesOfName.clear();
+        lane.childCounts.assign(stack_.size() * kRuleSlots, 0);
+        lane.extendedCharacters = !foreign && OutputFormat{*version, DeliveryForm::Standard}.UsesExtendedCharacterSet();
+        // The banks' subsets let other characters through in free text; the German schemas of 2.5
+        // and 2.7 do not, nor do the banks abroad.
+        lane.characterSetIsError =
+            foreign || *version == FormatVersion::Version25 || *version == FormatVersion::Version27;
+        lane.swiftCharacters = foreign;
+        lane.held = laneCount_ == 2;
+        lane.findings.clear();
+        lane.currency.clear();
+    }
+}
+
+// What shows a pain.001.001.09 to be a foreign-payment document: an amount in another currency
+// than the euro, a euro equivalent, or a block with neither service level SEPA nor the charges
+// SEPA has (SLEV). A SEPA block with a second service level or without any stays a SEPA block
+// with a mistake.
+void CDocumentWalk::NoteKindOfPayments(std::string_view local, const std::string* text, int attributeCount,
+                                       const xmlChar** attributes)
+{
+    if (laneCount_ < 2)
+        return;
+    if (text == nullptr) {   // the element starts
+        if (local == "PmtInf")
+            blockIsSepa_ = false;
+        else if (local == "EqvtAmt")
+            foreignPayments_ = true;
+        else if (local == "InstdAmt" && AttributeValue(attributeCount, attributes, "Ccy") != "EUR")
+            foreignPayments_ = true;
+        return;
+    }
+    if (local == "Cd" && ParentIs("SvcLvl") && ParentIs("PmtInf", 3) && *text == "SEPA") {
+        blockIsSepa_ = true;
+    } else if (local == "ChrgBr" && ParentIs("PmtInf") && *text == "SLEV") {
+        blockIsSepa_ = true;
+    } else if (local == "PmtInf" && !blockIsSepa_) {
+        foreignPayments_ = true;
+    }
+}
+
+// The document's kind is known: the findings of its rules join the others where they were made.
+void CDocumentWalk::SettleLanes()
+{
+    if (laneCount_ == 2) {
+        std::vector<std::pair<std::size_t, CheckFinding>>& held = lanes_[foreignPayments_ ? 1 : 0].findings;
+        auto& findings = checker_.findings_;
+        std::vector<CheckFinding> merged;
+        merged.reserve(findings.size() + held.size());
+        std::size_t next = 0;
+        for (auto& [before, finding] : held) {
+            while (next < before && next < findings.size())
+                merged.push_back(std::move(findings[next++]));
+            merged.push_back(std::move(finding));
+        }
+        while (next < findings.size())
+            merged.push_back(std::move(findings[next++]));
+        findings = std::move(merged);
+        lanes_[0].findings.clear();
+        lanes_[1].findings.clear();
+    }
+    laneCount_ = 0;
 }
 
 void CDocumentWalk::ValidateEmbedded(std::string_view space, int line)
@@ -558,16 +662,19 @@ void CDocumentWalk::OnStart(const xmlChar* name, std::string_view space, int lin
     if (!stack_.empty())
         stack_.back().parent = true;
     stack_.push_back({name, line, index});
-    childCounts_.resize(stack_.size() * kRuleSlots);
+    for (std::size_t i = 0; i < laneCount_; ++i)
+        lanes_[i].childCounts.resize(stack_.size() * kRuleSlots);
     textValue_.clear();
 
     if (local == "Document" && !inDocument_) {
         StartDocument(space, line);
         if (container_)
             ValidateEmbedded(space, line);
-    } else if (inDocument_ && rules_ != nullptr) {
-        if (const CRuleBook::ForName* rules = RulesOf(name))
-            ApplyStartRules(*rules, local, line, attributeCount, attributes);
+    } else if (inDocument_) {
+        NoteKindOfPayments(local, nullptr, attributeCount, attributes);
+        for (std::size_t i = 0; i < laneCount_; ++i)
+            if (const CRuleBook::ForName* rules = RulesOf(lanes_[i], name))
+                ApplyStartRules(lanes_[i], *rules, local, line, attributeCount, attributes);
     }
 }
 
@@ -585,76 +692,91 @@ bool CDocumentWalk::StackEndsWith(const CRuleBook::Entry& entry, std::size_t ski
     return true;
 }
 
-std::uint8_t& CDocumentWalk::ChildCount(std::size_t depth, int slot)
+std::uint8_t& CDocumentWalk::ChildCount(RuleLane& lane, std::size_t depth, int slot)
 {
-    return childCounts_[depth * kRuleSlots + static_cast<std::size_t>(slot)];
+    return lane.childCounts[depth * kRuleSlots + static_cast<std::size_t>(slot)];
 }
 
-const CRuleBook::ForName* CDocumentWalk::RulesOf(const xmlChar* name)
+const CRuleBook::ForName* CDocumentWalk::RulesOf(RuleLane& lane, const xmlChar* name)
 {
-    const auto known = rulesOfName_.find(name);
-    if (known != rulesOfName_.end())
+    const auto known = lane.rulesOfName.find(name);
+    if (known != lane.rulesOfName.end())
         return known->second;
-    const CRuleBook::ForName* rules = rules_->Of(reinterpret_cast<const char*>(name));
-    rulesOfName_.emplace(name, rules);
+    const CRuleBook::ForName* rules = lane.rules->Of(reinterpret_cast<const char*>(name));
+    lane.rulesOfName.emplace(name, rules);
     return rules;
 }
 
-void CDocumentWalk::ApplyStartRules(const CRuleBook::ForName& rules, std::string_view local, int line,
+void CDocumentWalk::ReportRule(RuleLane& lane, CheckFinding::Kind kind, int line, std::string message)
+{
+    if (!lane.held) {
+        Report(kind, line, Path(), std::move(message));
+        return;
+    }
+    lane.findings.emplace_back(checker_.findings_.size(), CheckFinding{kind, name_, line, Path(), std::move(message)});
+}
+
+void CDocumentWalk::ApplyStartRules(RuleLane& lane, const CRuleBook::ForName& rules, std::string_view local, int line,
                                     int attributeCount, const xmlChar** attributes)
 {
+    constexpr CheckFinding::Kind kError = CheckFinding::Kind::Error;
     for (const CRuleBook::Entry* entry : rules.counted) {
         if (!StackEndsWith(*entry, 1))
             continue;
-        std::uint8_t& count = ChildCount(stack_.size() - 2, entry->slot);
+        std::uint8_t& count = ChildCount(lane, stack_.size() - 2, entry->slot);
         if (count < 255)
             ++count;
         if (entry->rule->check == RuleCheck::MaxCount && count == entry->rule->limit + 1)
-            Report(line, RuleMessage(*entry->rule, local));
+            ReportRule(lane, kError, line, RuleMessage(*entry->rule, local));
     }
     for (const CRuleBook::Entry* entry : rules.about) {
         const RuleCheck check = entry->rule->check;
-        if ((check != RuleCheck::Forbidden && check != RuleCheck::Currency) || !StackEndsWith(*entry, 0))
+        if ((check != RuleCheck::Forbidden && check != RuleCheck::Currency && check != RuleCheck::CurrencyAmount) ||
+            !StackEndsWith(*entry, 0))
             continue;
         if (check == RuleCheck::Forbidden) {
-            Report(line, RuleMessage(*entry->rule, local));
+            ReportRule(lane, kError, line, RuleMessage(*entry->rule, local));
             continue;
         }
-        // Attributes come as five pointers each: local name, prefix, URI, value start, value end.
-        for (int a = 0; a < attributeCount; ++a) {
-            const xmlChar* const* attribute = attributes + 5 * a;
-            if (std::string_view(reinterpret_cast<const char*>(attribute[0])) != "Ccy")
-                continue;
-            const std::string_view currency(reinterpret_cast<const char*>(attribute[3]),
-                                            static_cast<std::size_t>(attribute[4] - attribute[3]));
-            if (std::find(entry->values.begin(), entry->values.end(), currency) == entry->values.end())
-                Report(line, RuleMessage(*entry->rule, currency));
-        }
+        const std::string_view currency = AttributeValue(attributeCount, attributes, "Ccy");
+        if (check == RuleCheck::CurrencyAmount)
+            lane.currency = currency;
+        else if (std::find(entry->values.begin(), entry->values.end(), currency) == entry->values.end())
+            ReportRule(lane, kError, line, RuleMessage(*entry->rule, currency));
     }
 }
 
-void CDocumentWalk::ApplyEndRules(const CRuleBook::ForName* rules, std::string_view local, const std::string& text,
-                                  int line)
+void CDocumentWalk::ApplyEndRules(RuleLane& lane, const CRuleBook::ForName* rules, std::string_view local,
+                                  const std::string& text, int line)
 {
+    constexpr CheckFinding::Kind kError = CheckFinding::Kind::Error;
     bool identifier = false;
     if (rules != nullptr) {
         for (const CRuleBook::Entry* entry : rules->required)
-            if (StackEndsWith(*entry, 0) && ChildCount(stack_.size() - 1, entry->slot) == 0)
-                Report(line, RuleMessage(*entry->rule, local));
+            if (StackEndsWith(*entry, 0) && ChildCount(lane, stack_.size() - 1, entry->slot) == 0)
+                ReportRule(lane, kError, line, RuleMessage(*entry->rule, local));
         for (const CRuleBook::Entry* entry : rules->about) {
             if (!StackEndsWith(*entry, 0))
                 continue;
             identifier = identifier || entry->rule->check == RuleCheck::Identifier;
-            if (std::optional<std::string> problem = ValueProblem(*entry, text))
-                Report(line, std::move(*problem));
+            std::optional<std::string> problem = entry->rule->check == RuleCheck::CurrencyAmount
+                                                     ? CurrencyAmountProblem(*entry->rule, text, lane.currency)
+                                                     : ValueProblem(*entry, text);
+            if (problem)
+                ReportRule(lane, kError, line, std::move(*problem));
         }
     }
     if (identifier || text.empty())
         return;
-    if (std::optional<std::string> character = FirstNonSepaCharacter(text, extendedCharacters_)) {
-        Report(characterSetIsError_ ? CheckFinding::Kind::Error : CheckFinding::Kind::Warning, line, Path(),
-               "Das Zeichen \"" + *character + "\" in \"" + text + "\" gehört nicht zum SEPA-Zeichensatz" +
-                   (extendedCharacters_ ? "." : " dieser Version (nur Grundzeichensatz, keine Umlaute)."));
+    if (std::optional<std::string> character = FirstNonSepaCharacter(text, lane.extendedCharacters)) {
+        std::string message = "Das Zeichen \"" + *character + "\" in \"" + text + "\" gehört nicht zum ";
+        if (lane.swiftCharacters)
+            message += "SWIFT-Zeichensatz, den Auslandszahlungen verlangen (A-Z, a-z, 0-9, Leerzeichen und "
+                       "+ ? / - : ( ) . , ').";
+        else
+            message += std::string("SEPA-Zeichensatz") +
+                       (lane.extendedCharacters ? "." : " dieser Version (nur Grundzeichensatz, keine Umlaute).");
+        ReportRule(lane, lane.characterSetIsError ? kError : CheckFinding::Kind::Warning, line, std::move(message));
     }
 }
 
@@ -668,8 +790,9 @@ void CDocumentWalk::OnEnd(const xmlChar* name)
     const std::string& text = textValue_;
 
     if (inDocument_) {
-        if (rules_ != nullptr)
-            ApplyEndRules(RulesOf(name), local, text, line);
+        for (std::size_t i = 0; i < laneCount_; ++i)
+            ApplyEndRules(lanes_[i], RulesOf(lanes_[i], name), local, text, line);
+        NoteKindOfPayments(local, &text, 0, nullptr);
         if (local == "NbOfTxs" || local == "CtrlSum") {
             Totals* totals = ParentIs("GrpHdr") ? &message_ : ParentIs("PmtInf") ? &block_ : nullptr;
             if (totals != nullptr && local == "NbOfTxs") {
@@ -682,7 +805,7 @@ void CDocumentWalk::OnEnd(const xmlChar* name)
                 totals->sumLine = line;
                 totals->sumPath = Path();
             }
-        } else if (local == "InstdAmt") {
+        } else if (local == "InstdAmt" || (local == "Amt" && ParentIs("EqvtAmt"))) {
             if (std::optional<std::int64_t> amount = ParseAmount(text)) {
                 block_.sum += *amount;
                 message_.sum += *amount;
@@ -707,7 +830,8 @@ void CDocumentWalk::OnEnd(const xmlChar* name)
     }
     if (!stack_.empty())
         stack_.pop_back();
-    childCounts_.resize(stack_.size() * kRuleSlots);
+    for (std::size_t i = 0; i < laneCount_; ++i)
+        lanes_[i].childCounts.resize(stack_.size() * kRuleSlots);
     textValue_.clear();
 }
 
@@ -981,6 +1105,9 @@ int CDocumentWalk::Run()
     }
     if (!genericText_.empty())
         OnGenericError(this, "%s\n", "");
+    // A document cut off before its end: its rules' findings so far, for the kind it showed.
+    if (inDocument_)
+        SettleLanes();
     EndValidation(false);
     xmlSetGenericErrorFunc(previousGenericContext, previousGeneric);
     xmlSetStructuredErrorFunc(previousContext, previousHandler);

@@ -74,7 +74,12 @@ struct ConvertArguments {
     bool quiet = false;
     bool check = false;
     bool force = false;   // --export-mandate-data may replace a file that is no input of the run
-    AxzOptions axz;       // the open points of the foreign-payment document
+    // The open points of the foreign-payment document as the run's flags set them; the stored
+    // settings decide where no flag was given.
+    AxzOptions axz;
+    CLI::Option* axzNurgFlag = nullptr;
+    CLI::Option* axzPriorityFlag = nullptr;
+    CLI::Option* axzChargesAccountFlag = nullptr;
     std::string exportAddressData;
     std::string addressData;
     bool again = false;   // content converted before is written again
@@ -758,6 +763,20 @@ struct ForeignOutcome {
     int written = 0;
 };
 
+// The stored settings for the foreign-payment document, each overridden by its flag if given.
+AxzOptions RunAxzOptions(const ConvertArguments& arguments)
+{
+    AxzOptions axz = StoredAxzOptions();
+    const auto given = [](const CLI::Option* flag) { return flag != nullptr && flag->count() > 0; };
+    if (given(arguments.axzNurgFlag))
+        axz.standardServiceLevelNurg = arguments.axz.standardServiceLevelNurg;
+    if (given(arguments.axzPriorityFlag))
+        axz.urgentAsPriority = arguments.axz.urgentAsPriority;
+    if (given(arguments.axzChargesAccountFlag))
+        axz.writeChargesAccount = arguments.axz.writeChargesAccount;
+    return axz;
+}
+
 ForeignOutcome WriteForeignPayments(CFileList& files, const ConversionSettings& options, const AxzOptions& axz,
                                     bool sepaWritten, CCliInteraction& interaction)
 {
@@ -925,7 +944,8 @@ int RunConvert(const ConvertArguments& arguments)
         result.toStore.deliveryForm.reset();   // the stored choice stays for the runs it fits
     StoreSettings(result.toStore, options.settingsFilePath);
     const ForeignOutcome foreign =
-        WriteForeignPayments(files, options, arguments.axz, result.end == ConversionResult::End::Written, interaction);
+        WriteForeignPayments(files, options, RunAxzOptions(arguments), result.end == ConversionResult::End::Written,
+                             interaction);
     result.filesWritten.insert(result.filesWritten.end(), foreign.files.begin(), foreign.files.end());
     outcome.paymentsLeftOut += foreign.refused + foreign.failed;
     ReportRun(arguments, files, result, options.settingsFilePath, paymentsToWrite, interaction, outcome);
@@ -977,12 +997,19 @@ const bool registered = CliCommands::Add([](CLI::App& app, int& exitCode) {
                         "und ohne Dateien enden");
     command->add_option("--address-data", arguments->addressData,
                         "bearbeitete Adressdaten-Tabelle übernehmen (PLZ und Ort, Zeilen über die Spalte Nr)");
-    command->add_flag("--axz-nurg", arguments->axz.standardServiceLevelNurg,
-                      "Auslandszahlungen der Zahlungsart 00 mit SvcLvl NURG (Vorgabe: ohne)");
-    command->add_flag("--axz-urgent-priority", arguments->axz.urgentAsPriority,
-                      "Eilige Auslandszahlungen mit InstrPrty HIGH statt SvcLvl URGP");
-    command->add_flag("--axz-no-charges-account{false}", arguments->axz.writeChargesAccount,
-                      "ein eigenes Entgeltkonto nicht als ChrgsAcct schreiben");
+    // Each pair overrides the stored setting (orbelin-cli settings) for this run.
+    arguments->axzNurgFlag =
+        command->add_flag("--axz-nurg,!--axz-no-nurg", arguments->axz.standardServiceLevelNurg,
+                          "Auslandszahlungen der Zahlungsart 00 mit SvcLvl NURG oder ohne PmtTpInf (Vorgabe: "
+                          "Einstellung AXZNURG, sonst ohne)");
+    arguments->axzPriorityFlag =
+        command->add_flag("--axz-urgent-priority,!--axz-urgent-service-level", arguments->axz.urgentAsPriority,
+                          "Eilige Auslandszahlungen mit InstrPrty HIGH oder SvcLvl URGP (Vorgabe: Einstellung "
+                          "AXZPRIORITY, sonst URGP)");
+    arguments->axzChargesAccountFlag =
+        command->add_flag("--axz-charges-account,!--axz-no-charges-account", arguments->axz.writeChargesAccount,
+                          "ein eigenes Entgeltkonto als ChrgsAcct schreiben oder nicht (Vorgabe: Einstellung "
+                          "AXZCHRGSACCT, sonst schreiben)");
     command->callback([arguments, &exitCode] { exitCode = RunConvert(*arguments); });
 });
 

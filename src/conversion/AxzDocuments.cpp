@@ -116,17 +116,31 @@ std::string RefusalText(const CPaymentDisposition& disposition, const std::strin
 
 // Records where a classified payment goes: its disposition, its warnings, and the payment itself
 // for the document or for the question about towns.
-void TakeRouting(CForeignFile& file, const CForeignPayment& payment, CPaymentRouting& routing,
+// The payment is moved from; it is needed no more.
+void TakeRouting(CForeignFile& file, CForeignPayment& payment, CPaymentRouting& routing,
                  CPaymentDisposition& disposition)
 {
     disposition.destination = routing.destination;
-    disposition.reason = routing.reason;
+    disposition.reason = std::move(routing.reason);
     for (std::string& warning : routing.warnings)
         file.warnings.push_back(std::move(warning));
     if (routing.destination == PaymentDestination::Axz)
-        file.payments.push_back(payment);
-    if (routing.townMissing)
-        file.townMissing.push_back(payment);
+        file.payments.push_back(std::move(payment));
+    else if (routing.townMissing)
+        file.townMissing.push_back(std::move(payment));
+}
+
+// The disposition of payment `number`; the dispositions stand in file order, numbered from 1,
+// so the number is the place unless the list was built otherwise.
+CPaymentDisposition* DispositionOf(CForeignFile& file, int number)
+{
+    const auto at = static_cast<std::size_t>(number) - 1;
+    if (number > 0 && at < file.dispositions.size() && file.dispositions[at].number == number)
+        return &file.dispositions[at];
+    for (CPaymentDisposition& disposition : file.dispositions)
+        if (disposition.number == number)
+            return &disposition;
+    return nullptr;
 }
 
 }  // namespace
@@ -139,7 +153,7 @@ int CForeignFile::Count(PaymentDestination destination) const
     return count;
 }
 
-void ClassifyDtazvPayments(const std::string& headerRecord, const std::vector<CForeignPayment>& all,
+void ClassifyDtazvPayments(const std::string& headerRecord, std::vector<CForeignPayment> all,
                            const std::vector<bool>& sepa, const std::vector<bool>& withoutAmount,
                            CForeignFile& foreign)
 {
@@ -147,8 +161,9 @@ void ClassifyDtazvPayments(const std::string& headerRecord, const std::vector<CF
     if (foreign.header.bankReports)
         foreign.warnings.push_back("Der Auftraggeber bittet die Bank um die AWV-Meldung (Feld Q9 = J); das übernimmt die "
                                    "Bank nicht mehr: bitte die Meldung direkt bei der Deutschen Bundesbank abgeben.");
+    foreign.dispositions.reserve(foreign.dispositions.size() + all.size());
     for (std::size_t i = 0; i < all.size(); ++i) {
-        const CForeignPayment& payment = all[i];
+        CForeignPayment& payment = all[i];
         CPaymentDisposition disposition;
         disposition.number = payment.number;
         disposition.name = Cp1252ToUtf8(payment.CreditorName());
@@ -183,7 +198,8 @@ bool AskMissingTowns(std::vector<CForeignFile>& files, IRunInteraction& interact
     for (const CForeignFile& file : files)
         for (const CForeignPayment& payment : file.townMissing)
             request.entries.push_back({file.path, payment.number, payment.CreditorName(), payment.creditorCountry,
-                                       payment.creditorLines[2], payment.creditorLines[3], "", ""});
+                                       payment.creditorLines[2], payment.creditorLines[3], "", "",
+                                       payment.AmountText()});
     if (request.entries.empty())
         return true;
     if (!interaction.EditAddressData(request))
@@ -198,11 +214,12 @@ bool AskMissingTowns(std::vector<CForeignFile>& files, IRunInteraction& interact
                 file.townMissing.push_back(payment);
                 continue;
             }
+            if (!answer.country.empty())
+                payment.creditorCountry = answer.country;
             payment.creditorLines[3] = answer.postCode.empty() ? answer.town : answer.postCode + " " + answer.town;
             CPaymentRouting routing = ClassifyForeignPayment(payment, file.header);
-            for (CPaymentDisposition& disposition : file.dispositions)
-                if (disposition.number == payment.number)
-                    TakeRouting(file, payment, routing, disposition);
+            if (CPaymentDisposition* disposition = DispositionOf(file, payment.number))
+                TakeRouting(file, payment, routing, *disposition);
         }
         // Payments keep the order of their file in the document.
         std::stable_sort(file.payments.begin(), file.payments.end(),
@@ -224,30 +241,30 @@ std::vector<CAxzDocument> BuildAxzDocuments(std::vector<CForeignFile>& files, co
     std::map<std::string, std::pair<std::string, std::string>> accountIds;
     IProgress* none = nullptr;
     CBankOverrides overrides = CBankOverrides::Read(settingsPath);
+    std::string accountKey;
     auto idsOf = [&](const std::string& bankCode, const std::string& account) -> const std::pair<std::string, std::string>& {
-        auto found = accountIds.find(bankCode + "#" + account);
+        accountKey.assign(bankCode).append(1, '#').append(account);
+        auto found = accountIds.find(accountKey);
         if (found == accountIds.end()) {
             std::pair<std::string, std::string> ids;
             GetBicAndIban(bankCode, account, none, overrides, interaction, ids.first, ids.second);
-            found = accountIds.emplace(bankCode + "#" + account, std::move(ids)).first;
+            found = accountIds.emplace(accountKey, std::move(ids)).first;
         }
         return found->second;
     };
     for (CForeignFile& file : files) {
         const CForeignHeader& header = file.header;
+        const std::string party = header.SenderName();
         for (const CForeignPayment& payment : file.payments) {
-            const std::string& bic = idsOf(payment.debitBankCode, payment.debitAccount).first;
-            const std::string& iban = idsOf(payment.debitBankCode, payment.debitAccount).second;
+            const auto& [bic, iban] = idsOf(payment.debitBankCode, payment.debitAccount);
             if (iban.empty()) {
-                for (CPaymentDisposition& disposition : file.dispositions)
-                    if (disposition.number == payment.number) {
-                        disposition.destination = PaymentDestination::Refused;
-                        disposition.reason = RefusalText(
-                            disposition, "für das Auftraggeberkonto lässt sich keine IBAN bestimmen (Felder T3, T4b).");
-                    }
+                if (CPaymentDisposition* disposition = DispositionOf(file, payment.number)) {
+                    disposition->destination = PaymentDestination::Refused;
+                    disposition->reason = RefusalText(
+                        *disposition, "für das Auftraggeberkonto lässt sich keine IBAN bestimmen (Felder T3, T4b).");
+                }
                 continue;
             }
-            const std::string party = header.SenderName();
             auto found = documentOfParty.find(party);
             if (found == documentOfParty.end()) {
                 found = documentOfParty.emplace(party, documents.size()).first;
@@ -256,7 +273,7 @@ std::vector<CAxzDocument> BuildAxzDocuments(std::vector<CForeignFile>& files, co
                 document.creationTime = now.Format("%Y-%m-%dT%H:%M:%S");
                 document.initiatingParty = JoinName(header.senderLines[0], header.senderLines[1]);
                 document.debtorName = document.initiatingParty;
-                document.debtorAddress = AddressOf(header.senderLines[2], header.senderLines[3], "DE");
+                document.debtorAddress = DebtorAddressOf(header);
                 documents.push_back(std::move(document));
                 blocksOf.emplace_back();
             }
@@ -297,4 +314,9 @@ std::vector<CAxzDocument> BuildAxzDocuments(std::vector<CForeignFile>& files, co
         }
     }
     return documents;
+}
+
+CAxzAddress DebtorAddressOf(const CForeignHeader& header)
+{
+    return AddressOf(header.senderLines[2], header.senderLines[3], "DE");
 }

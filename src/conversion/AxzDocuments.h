@@ -32,10 +32,14 @@ struct CForeignFile {
     int Count(PaymentDestination destination) const;
 };
 
+// The ordering party's address from the Q-record (street line, "postcode town" line), in Germany.
+CAxzAddress DebtorAddressOf(const CForeignHeader& header);
+
 // Sorts every payment of a DTAZV file: the ones the SEPA filter keeps (sepa[i]) go to the SEPA
 // file unless they have no amount (refused, as banks take no such order); the others are
-// classified for the foreign-payment document.
-void ClassifyDtazvPayments(const std::string& headerRecord, const std::vector<CForeignPayment>& all,
+// classified for the foreign-payment document. The payments are taken over (the caller moves
+// them in when it needs them no more).
+void ClassifyDtazvPayments(const std::string& headerRecord, std::vector<CForeignPayment> all,
                            const std::vector<bool>& sepa, const std::vector<bool>& withoutAmount,
                            CForeignFile& foreign);
 

@@ -111,8 +111,35 @@ CForeignFile DtazvDestinations(CDtazv& reader)
         withoutAmount.push_back(IsWithoutAmount(payment.amount));
     }
     CForeignFile foreign;
-    ClassifyDtazvPayments(reader.headerRecord, all, sepa, withoutAmount, foreign);
+    ClassifyDtazvPayments(reader.headerRecord, std::move(all), sepa, withoutAmount, foreign);
     return foreign;
+}
+
+std::vector<DtazvPaymentLine> DtazvPaymentLines(const std::string& path)
+{
+    std::vector<DtazvPaymentLine> lines;
+    CDtazv reader;
+    try {
+        if (reader.ReadFile(path, nullptr) != ReadOutcome::Done)
+            return lines;
+        for (const CPaymentDisposition& disposition : DtazvDestinations(reader).dispositions) {
+            DtazvPaymentLine line{disposition.number, disposition.name, disposition.amountText, "", ""};
+            switch (disposition.destination) {
+            case PaymentDestination::Sepa: line.destination = "SEPA"; break;
+            case PaymentDestination::Axz: line.destination = "Auslandszahlung AXZ"; break;
+            case PaymentDestination::Refused: line.destination = "abgelehnt"; break;
+            }
+            // The row names the payment already.
+            const std::string named = "Zahlung " + std::to_string(disposition.number) + " an " + disposition.name +
+                                      " über " + disposition.amountText + ": ";
+            line.reason = disposition.reason.rfind(named, 0) == 0 ? disposition.reason.substr(named.size())
+                                                                  : disposition.reason;
+            lines.push_back(std::move(line));
+        }
+    } catch (const CHvException&) {
+        lines.clear();   // the information's own rows come from the reader the list holds
+    }
+    return lines;
 }
 
 bool IsConvertiblePayment(const CTrecord& payment)
@@ -274,24 +301,22 @@ bool CFileList::FilterDtazv(CDtazv& reader, int total, int& kept, IRunInteractio
     CForeignFile foreign;
     if (keepForeignPayments)
         foreign = DtazvDestinations(reader);
-    for (std::size_t i = 0; i < reader.orders.GetSize();) {
+    const std::size_t removed = reader.orders.RemoveIf([&](CTrecord* order) {
         // The check reads IBAN and BIC as cleaned; the SEPA file must carry them so too, or
         // the bank refuses it for a blank or a lower-case letter.
-        CTrecord& payment = *reader.orders[i];
+        CTrecord& payment = *order;
         payment.iban = CleanIban(payment.iban);
         payment.bic = CleanBic(payment.bic);
         const bool convertible = IsConvertiblePayment(payment);
-        if (convertible && !IsWithoutAmount(payment.amount)) {
-            ++i;
-            continue;
-        }
+        if (convertible && !IsWithoutAmount(payment.amount))
+            return false;
         if (convertible) {
             withoutAmount += ZeroOrderLine(payment.name, "", payment.iban, "");
             ++zeroCount;
         }
-        reader.orders.RemoveAt(i);
-        --reader.orderCount;
-    }
+        return true;
+    });
+    reader.orderCount -= static_cast<int>(removed);
     kept = static_cast<int>(reader.orders.GetSize());
     if (!withoutAmount.empty())
         interaction.Show(kWithoutAmount + withoutAmount);

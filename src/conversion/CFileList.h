@@ -5,6 +5,7 @@
 
 #include "conversion/AxzDocuments.h"
 #include "dta/CDta.h"
+#include "dta/DtaInfo.h"
 #include "platform/CFile.h"
 
 class CDtausPhy;
@@ -75,3 +76,6 @@ bool IsConvertiblePayment(const CTrecord& payment);
 // Where each payment of a DTAZV file goes (SEPA, AXZ or refused, with the reasons and
 // warnings), the reader's IBANs and BICs cleaned as the SEPA filter cleans them.
 CForeignFile DtazvDestinations(CDtazv& reader);
+// The same for the DTAZV information window, read afresh from the file (a list entry keeps only
+// the payments of the SEPA file); empty when the file cannot be read.
+std::vector<DtazvPaymentLine> DtazvPaymentLines(const std::string& path);

@@ -230,15 +230,18 @@ CSplitAddress SplitAddress(std::string_view streetLine, std::string_view townLin
 CPaymentRouting ClassifyForeignPayment(const CForeignPayment& payment, const CForeignHeader& header)
 {
     CPaymentRouting routing;
-    const std::string who = "Zahlung " + std::to_string(payment.number) + " an " +
-                            (payment.CreditorName().empty() ? std::string("(ohne Namen)") : Utf8(payment.CreditorName())) +
-                            " über " + payment.AmountText();
+    // Most payments pass without a word: the text naming them is only made when needed.
+    auto who = [&] {
+        const std::string name = payment.CreditorName();
+        return "Zahlung " + std::to_string(payment.number) + " an " +
+               (name.empty() ? std::string("(ohne Namen)") : Utf8(name)) + " über " + payment.AmountText();
+    };
     auto refuse = [&](const std::string& text, const std::string& fields) {
         routing.destination = PaymentDestination::Refused;
-        routing.reason = who + ": " + text + " (" + fields + ").";
+        routing.reason = who() + ": " + text + " (" + fields + ").";
         return routing;
     };
-    auto warn = [&](const std::string& text) { routing.warnings.push_back(who + ": " + text); };
+    auto warn = [&](const std::string& text) { routing.warnings.push_back(who() + ": " + text); };
 
     const std::string& kind = payment.kind;
     if (IsChequeKind(kind))
@@ -386,6 +389,8 @@ CPaymentRouting ClassifyForeignPayment(const CForeignPayment& payment, const CFo
 std::vector<std::string> DroppedReportWarnings(const CForeignPayment& payment)
 {
     std::vector<std::string> warnings;
+    if (payment.reportRecords.empty() && payment.reportKey != "1")
+        return warnings;
     const std::string who = "Zahlung " + std::to_string(payment.number) + " an " + Utf8(payment.CreditorName());
     for (std::size_t i = 0; i < payment.reportRecords.size(); ++i)
         warnings.push_back(who + ": die Meldedaten des " + std::string(1, payment.reportRecords[i]) + "-Satzes " +

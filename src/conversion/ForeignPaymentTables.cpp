@@ -2,6 +2,7 @@
 // the EEA, and the clearing systems behind the "//XX" prefixes of the bank field.
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "conversion/ForeignPayment.h"
 
@@ -13,7 +14,7 @@ struct CurrencyDecimalsEntry {
 };
 
 // Active codes; funds codes and precious metals are no order currencies and left out.
-const CurrencyDecimalsEntry kCurrencies[] = {
+constexpr CurrencyDecimalsEntry kCurrencies[] = {
     {"AED", 2}, {"AFN", 2}, {"ALL", 2}, {"AMD", 2}, {"ANG", 2}, {"AOA", 2}, {"ARS", 2}, {"AUD", 2}, {"AWG", 2},
     {"AZN", 2}, {"BAM", 2}, {"BBD", 2}, {"BDT", 2}, {"BGN", 2}, {"BHD", 3}, {"BIF", 0}, {"BMD", 2}, {"BND", 2},
     {"BOB", 2}, {"BRL", 2}, {"BSD", 2}, {"BTN", 2}, {"BWP", 2}, {"BYN", 2}, {"BZD", 2}, {"CAD", 2}, {"CDF", 2},
@@ -33,6 +34,12 @@ const CurrencyDecimalsEntry kCurrencies[] = {
     {"VND", 0}, {"VUV", 0}, {"WST", 2}, {"XAF", 0}, {"XCD", 2}, {"XCG", 2}, {"XOF", 0}, {"XPF", 0}, {"YER", 2},
     {"ZAR", 2}, {"ZMW", 2}, {"ZWG", 2},
 };
+
+// CurrencyDecimals searches by halves.
+static_assert(std::is_sorted(std::begin(kCurrencies), std::end(kCurrencies),
+                             [](const CurrencyDecimalsEntry& a, const CurrencyDecimalsEntry& b) {
+                                 return std::string_view(a.code) < std::string_view(b.code);
+                             }));
 
 // ISO 3166-1 alpha-2, officially assigned codes, two letters each.
 const char kCountries[] =
@@ -77,9 +84,12 @@ bool InList(std::string_view list, std::string_view code)
 
 int CurrencyDecimals(std::string_view code)
 {
-    const auto* found = std::find_if(std::begin(kCurrencies), std::end(kCurrencies),
-                                     [&](const CurrencyDecimalsEntry& entry) { return code == entry.code; });
-    return found == std::end(kCurrencies) ? -1 : found->decimals;
+    // The table is in alphabetical order; every payment asks up to four times.
+    const auto* found = std::lower_bound(std::begin(kCurrencies), std::end(kCurrencies), code,
+                                         [](const CurrencyDecimalsEntry& entry, std::string_view wanted) {
+                                             return std::string_view(entry.code, 3) < wanted;
+                                         });
+    return found != std::end(kCurrencies) && std::string_view(found->code, 3) == code ? found->decimals : -1;
 }
 
 bool IsIsoCountry(std::string_view code)

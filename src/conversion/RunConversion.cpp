@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 
+#include "conversion/AxzDocuments.h"
 #include "conversion/CFileList.h"
 #include "conversion/ConversionHistory.h"
 #include "conversion/RemittanceText.h"
@@ -146,14 +147,31 @@ StepEnd CConversionRun::BuildCredits(RunContext& ctx, CSepaGrouping& grouping)
     return StepEnd::Done;
 }
 
+// The country a SEPA payment goes to: that of the creditor's IBAN, or of the BIC without one.
+std::string_view CreditorBankCountry(const CTrecord& payment)
+{
+    if (payment.iban.size() >= 2)
+        return std::string_view(payment.iban).substr(0, 2);
+    return payment.bic.size() >= 6 ? std::string_view(payment.bic).substr(4, 2) : std::string_view();
+}
+
 StepEnd CConversionRun::BuildDtazv(CDtazv& reader, RunContext& ctx, CSepaGrouping& grouping)
 {
+    // From 3.7 on, payments into the SEPA countries outside the EEA carry the ordering party's
+    // address from the Q-record, in blocks of their own; the other blocks stay as they were.
+    std::shared_ptr<const CAxzAddress> debtorAddress;
+    if (ctx.settings.format.version == FormatVersion::Version37) {
+        CAxzAddress address = DebtorAddressOf(ParseForeignHeader(reader.headerRecord));
+        if (!address.town.empty())
+            debtorAddress = std::make_shared<const CAxzAddress>(std::move(address));
+    }
     for (std::size_t position = 0; position < reader.orders.GetSize(); ++position) {
         const CTrecord* payment = reader.orders[position];
         const CreditOrigin origin{reader.senderName, reader.bankCode, payment->account,
                                   ctx.RequestedDate(payment->executionDate)};
         CPaymentInf& block = grouping.CreditBlock(
-            origin, [&] { return ctx.AccountBankIds(origin.bankCode, origin.account, origin.name, false); });
+            origin, [&] { return ctx.AccountBankIds(origin.bankCode, origin.account, origin.name, false); },
+            debtorAddress && IsNonEeaSepaCountry(CreditorBankCountry(*payment)) ? debtorAddress : nullptr);
         if (block.bic.empty() || block.iban.empty())
             return StepEnd::Failed;
         block.pmtInfId.clear();

@@ -44,3 +44,13 @@ bool StoredIbanOnly()
 {
     return ApplicationProfile().GetIbanOnly();
 }
+
+AxzOptions StoredAxzOptions()
+{
+    const CAppProfile& profile = ApplicationProfile();
+    AxzOptions options;
+    options.standardServiceLevelNurg = profile.GetAxzNurg();
+    options.urgentAsPriority = profile.GetAxzUrgentPriority();
+    options.writeChargesAccount = profile.GetAxzChargesAccount();
+    return options;
+}

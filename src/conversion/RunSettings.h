@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "conversion/ForeignPayment.h"
 #include "sepa/OutputFormat.h"
 
 // What a conversion run starts from in the settings stores. What it leaves there comes back in
@@ -16,3 +17,4 @@ DeliveryForm StoredDeliveryForm();               // SETTINGS/FORMAT; a stored Fi
 bool StoredUseFirstRemittanceLine();             // SETTINGS/USEVWZ
 bool StoredIbanOnly();                          // SETTINGS/IBANONLY: leave the counterparty's BIC out
 bool StoredHashWithoutCr();                      // SEPACONT/NOCRLF: hash container messages with LF line ends
+AxzOptions StoredAxzOptions();                   // SETTINGS/AXZNURG, AXZPRIORITY, AXZCHRGSACCT

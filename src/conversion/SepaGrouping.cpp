@@ -68,13 +68,15 @@ CPaymentInf& CSepaGrouping::NewBlock(CPaymentInf* sameBank, Instrument instrumen
     return *block;
 }
 
-CPaymentInf& CSepaGrouping::CreditBlock(const CreditOrigin& origin, const std::function<BankIds()>& derive)
+CPaymentInf& CSepaGrouping::CreditBlock(const CreditOrigin& origin, const std::function<BankIds()>& derive,
+                                        const std::shared_ptr<const CAxzAddress>& debtorAddress)
 {
     CPaymentInf* sameBank = nullptr;
     CPaymentInf* found = FindBlock(
         [&](const CPaymentInf& candidate) {
             return candidate.bankCode == origin.bankCode && candidate.owner->initiatingPartyName == origin.name &&
-                   candidate.account == origin.account && candidate.requestedDate == origin.requestedDate;
+                   candidate.account == origin.account && candidate.requestedDate == origin.requestedDate &&
+                   candidate.debtorAddress == debtorAddress;
         },
         [&](const CPaymentInf& candidate) { return candidate.bankCode == origin.bankCode; }, sameBank);
     if (found != nullptr)
@@ -84,6 +86,7 @@ CPaymentInf& CSepaGrouping::CreditBlock(const CreditOrigin& origin, const std::f
     block.bankCode = origin.bankCode;
     block.account = origin.account;
     block.name = origin.name;
+    block.debtorAddress = debtorAddress;
     BankIds ids = derive();
     block.bic = std::move(ids.bic);
     block.iban = std::move(ids.iban);

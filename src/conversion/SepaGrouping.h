@@ -35,8 +35,10 @@ public:
                   std::function<DateTime()> clock);
 
     // The block credit transfers from origin go to. A block that has to be created takes its BIC
-    // and IBAN from derive, which is called for new blocks only.
-    CPaymentInf& CreditBlock(const CreditOrigin& origin, const std::function<BankIds()>& derive);
+    // and IBAN from derive, which is called for new blocks only. Transfers that carry the
+    // debtor's address (debtorAddress not null) have blocks of their own.
+    CPaymentInf& CreditBlock(const CreditOrigin& origin, const std::function<BankIds()>& derive,
+                             const std::shared_ptr<const CAxzAddress>& debtorAddress = nullptr);
     // The block a prepared direct debit goes to, by creditor account, party, date and sequence.
     CPaymentInf& DebitBlock(const CSepaTrans& debit, Instrument instrument);
 

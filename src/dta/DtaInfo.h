@@ -14,6 +14,16 @@ struct DtaInfoRow {
     std::string value;
 };
 
+// Where one payment of a DTAZV file goes when converted to 3.7 and later, for the information
+// window. The conversion sorts the payments, which this area does not see: its caller fills these.
+struct DtazvPaymentLine {
+    int number = 0;            // in file order, from 1
+    std::string name;          // payee
+    std::string amount;        // "12.500,50 USD"
+    std::string destination;   // "SEPA", "Auslandszahlung AXZ" or "abgelehnt"
+    std::string reason;        // why refused, without the payment's number, payee and amount
+};
+
 // The bank's name for a bank code in UTF-8, empty when the bank directory does not know it. The
 // directory is not this area's, so the caller looks the name up.
 using BankNameLookup = std::function<std::string(const std::string& bankCode)>;

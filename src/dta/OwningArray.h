@@ -43,6 +43,26 @@ public:
     void ReleaseAt(std::size_t index) { elements_[index].reset(); }
     // Deletes the element and closes the gap.
     void RemoveAt(std::size_t index) { elements_.erase(elements_.begin() + static_cast<std::ptrdiff_t>(index)); }
+    // Asks remove about every element, front to back, deletes the ones it answers true for and
+    // closes the gaps in one pass (RemoveAt in a loop moves the rest of the array each time).
+    // Returns the number of elements deleted.
+    template <class Predicate>
+    std::size_t RemoveIf(Predicate remove)
+    {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < elements_.size(); ++i) {
+            if (remove(elements_[i].get())) {
+                elements_[i].reset();
+                continue;
+            }
+            if (kept != i)
+                elements_[kept] = std::move(elements_[i]);
+            ++kept;
+        }
+        const std::size_t removed = elements_.size() - kept;
+        elements_.resize(kept);
+        return removed;
+    }
     void RemoveAll()
     {
         for (auto& element : elements_)

@@ -1,5 +1,6 @@
 #include "mandates/MandateDataChecks.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -144,6 +145,18 @@ std::string CheckBulkMandateChange(const BulkMandateChange& change, const DateTi
     return "";
 }
 
+bool KeepsImportedMandateData(const CSepaTrans& transaction, const BulkMandateChange& change)
+{
+    return transaction.Debit().mandateFromImport && !change.changeImported;
+}
+
+int ImportedMandateCount(const std::vector<CSepaTrans*>& transactions)
+{
+    return static_cast<int>(std::count_if(transactions.begin(), transactions.end(), [](const CSepaTrans* transaction) {
+        return transaction->Debit().mandateFromImport;
+    }));
+}
+
 int ApplyBulkMandateChange(const std::vector<CSepaTrans*>& transactions, const BulkMandateChange& change,
                            const DateTime& firstDate, const DateTime& recurringDate)
 {
@@ -152,16 +165,18 @@ int ApplyBulkMandateChange(const std::vector<CSepaTrans*>& transactions, const B
         SepaDebitData& debit = transaction->Debit();
         bool changed = false;
         bool mandateChanged = false;
-        if (change.useIbanAsReference && !transaction->iban.empty() && debit.mandateId != transaction->iban) {
+        const bool keep = KeepsImportedMandateData(*transaction, change);
+        if (!keep && change.useIbanAsReference && !transaction->iban.empty() && debit.mandateId != transaction->iban) {
             debit.mandateId = transaction->iban;
             mandateChanged = true;
         }
-        if (change.setSignatureDate && !(debit.signatureDate == change.signatureDate)) {
+        if (!keep && change.setSignatureDate && !(debit.signatureDate == change.signatureDate)) {
             debit.signatureDate = change.signatureDate;
             mandateChanged = true;
         }
         if (mandateChanged) {
             SettleCompleteness(*transaction);
+            debit.mandateFromImport = false;
             changed = true;
         }
         if (const std::optional<SequenceType> choice = change.sequence;

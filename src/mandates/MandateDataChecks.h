@@ -70,7 +70,16 @@ struct BulkMandateChange {
     std::optional<SequenceType> sequence;   // nullopt: unchanged
     bool setDueDate = false;
     DateTime dueDate;
+    // Reference and signature date that came from the imported mandate file change too; without
+    // it they stay (sequence type and due date change all the same).
+    bool changeImported = false;
 };
+
+// Reference and signature date of this debit stay under the change: they came from the imported
+// mandate file and the change does not include those.
+bool KeepsImportedMandateData(const CSepaTrans& transaction, const BulkMandateChange& change);
+// How many of the debits have reference and signature date from the imported mandate file.
+int ImportedMandateCount(const std::vector<CSepaTrans*>& transactions);
 
 // The bulk dialog's checks, the first failing one's message. now: the moment of the run.
 std::string CheckBulkMandateChange(const BulkMandateChange& change, const DateTime& now,

@@ -132,6 +132,9 @@ void SaveDebitEntry(CSepaTrans& transaction, const DebitEntry& entry, bool compl
 {
     transaction.bic = entry.bic;
     transaction.iban = entry.iban;
+    // Edited by hand, the data are no longer those of the imported mandate.
+    if (transaction.Debit().mandateId != entry.mandateId || !(transaction.Debit().signatureDate == entry.signatureDate))
+        transaction.Debit().mandateFromImport = false;
     transaction.Debit().mandateId = entry.mandateId;
     transaction.Debit().signatureDate = entry.signatureDate;
     transaction.Debit().collectionDate = entry.dueDate;
@@ -199,17 +202,21 @@ bool ApplyBulkChange(CSepaTrans& transaction, const BulkChange& change, const Da
                      const DateTime& recurringDate)
 {
     bool referenceOrDate = false;
-    if (change.useIbanAsReference && !transaction.iban.empty() && transaction.Debit().mandateId != transaction.iban) {
+    const bool keep = KeepsImportedMandateData(transaction, change);
+    if (!keep && change.useIbanAsReference && !transaction.iban.empty() &&
+        transaction.Debit().mandateId != transaction.iban) {
         transaction.Debit().mandateId = transaction.iban;
         referenceOrDate = true;
     }
-    if (change.setSignatureDate && !(transaction.Debit().signatureDate == change.signatureDate)) {
+    if (!keep && change.setSignatureDate && !(transaction.Debit().signatureDate == change.signatureDate)) {
         transaction.Debit().signatureDate = change.signatureDate;
         referenceOrDate = true;
     }
     bool changed = referenceOrDate;
-    if (referenceOrDate)
+    if (referenceOrDate) {
         SettleCompleteness(transaction);
+        transaction.Debit().mandateFromImport = false;   // no longer the imported data
+    }
 
     if (const std::optional<SequenceType> choice = change.sequence;
         choice && *choice != transaction.Debit().sequenceType &&
@@ -234,9 +241,16 @@ bool ApplyBulkChange(CSepaTrans& transaction, const BulkChange& change, const Da
     return changed;
 }
 
-std::string BulkChangeReport(int changed)
+std::string BulkChangeReport(int changed, int importedKept)
 {
-    return "Es wurden " + std::to_string(changed) + " Aufträge angepasst!";
+    std::string report = "Es wurden " + std::to_string(changed) + " Aufträge angepasst!";
+    if (importedKept == 1)
+        report += "\nBei einem Auftrag blieben Mandatsreferenz und Signaturdatum aus der importierten Mandatsdatei "
+                  "unverändert.";
+    else if (importedKept > 1)
+        report += "\nBei " + std::to_string(importedKept) + " Aufträgen blieben Mandatsreferenz und Signaturdatum "
+                  "aus der importierten Mandatsdatei unverändert.";
+    return report;
 }
 
 EditCheck CheckAllComplete(const std::vector<CSepaTrans*>& transactions)

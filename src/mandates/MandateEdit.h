@@ -94,8 +94,9 @@ EditCheck CheckBulkChange(const BulkChange& change, const DateTime& earliestDueD
 // Applies the change to one debit; true when anything changed.
 bool ApplyBulkChange(CSepaTrans& transaction, const BulkChange& change, const DateTime& firstDate,
                      const DateTime& recurringDate);
-// "Es wurden %d Aufträge angepasst!"
-std::string BulkChangeReport(int changed);
+// "Es wurden %d Aufträge angepasst!", and how many debits kept their imported reference and
+// signature date when the change would have set them.
+std::string BulkChangeReport(int changed, int importedKept = 0);
 
 // OK of the list: every debit must be complete.
 EditCheck CheckAllComplete(const std::vector<CSepaTrans*>& transactions);

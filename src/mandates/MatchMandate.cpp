@@ -100,6 +100,7 @@ bool IsMandateReferenceChar(char c)
 void ApplyMandate(Mandate& mandate, CSepaTrans& transaction, const DateTime& now)
 {
     transaction.Debit().mandateId = mandate.Reference();
+    transaction.Debit().mandateFromImport = true;
     if (mandate.recurring)
         transaction.Debit().sequenceType = SequenceType::First;
 

@@ -5,6 +5,7 @@
 
 #include "sepa/OutputSink.h"
 #include "sepa/SepaText.h"
+#include "sepa/XmlLines.h"
 #include "ui/CHvException.h"
 
 namespace {
@@ -12,41 +13,30 @@ namespace {
 constexpr std::size_t kNameLength = 70;
 constexpr std::size_t kLineLength = 70;
 
-class CAxzLines {
+// Lines of one space per level, ending in LF.
+class CAxzLines : public CXmlLines {
 public:
-    explicit CAxzLines(std::string& out) : out_(out) {}
+    explicit CAxzLines(std::string& out) : CXmlLines(out, {"\n", 0, 1}) {}
 
-    void Open(int level, std::string_view tag)
-    {
-        Indent(level);
-        out_ += '<';
-        out_ += tag;
-        out_ += '>';
-    }
-    void Close(int level, std::string_view tag)
-    {
-        Indent(level);
-        End(tag);
-    }
     // A code, number or identifier: written as it is (escaped for safety).
     void Value(int level, std::string_view tag, std::string_view text)
     {
         Open(level, tag);
         AppendXmlEscaped(out_, text);
-        End(tag);
+        EndTag(tag);
     }
     // A free text: reduced to the SWIFT set; nothing is written when nothing is left.
     void Text(int level, std::string_view tag, std::string_view text, std::size_t maxLength)
     {
-        std::string normalized = NormalizeSepaText(text, false, maxLength);
-        while (!normalized.empty() && normalized.back() == ' ')
-            normalized.pop_back();
-        const std::size_t first = normalized.find_first_not_of(' ');
+        NormalizeSepaTextInto(scratch_, text, false, maxLength);
+        while (!scratch_.empty() && scratch_.back() == ' ')
+            scratch_.pop_back();
+        const std::size_t first = scratch_.find_first_not_of(' ');
         if (first == std::string::npos)
             return;
         Open(level, tag);
-        out_ += std::string_view(normalized).substr(first);
-        End(tag);
+        out_ += std::string_view(scratch_).substr(first);
+        EndTag(tag);
     }
     void Amount(int level, std::string_view tag, const CAxzAmount& amount)
     {
@@ -57,23 +47,11 @@ public:
         out_ += amount.currency;
         out_ += "\">";
         out_ += AmountText(amount);
-        End(tag);
+        EndTag(tag);
     }
-    void Raw(std::string_view text) { out_ += text; }
 
 private:
-    void Indent(int level)
-    {
-        out_ += "\n";
-        out_.append(static_cast<std::size_t>(level), ' ');
-    }
-    void End(std::string_view tag)
-    {
-        out_ += "</";
-        out_ += tag;
-        out_ += '>';
-    }
-    std::string& out_;
+    std::string scratch_;   // one buffer for every text, so that it keeps its room
 };
 
 void WriteAddress(CAxzLines& lines, int level, const CAxzAddress& address)

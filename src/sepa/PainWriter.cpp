@@ -9,6 +9,7 @@
 #include "sepa/OutputSink.h"
 #include "sepa/SepaText.h"
 #include "sepa/ToUtc.h"
+#include "sepa/XmlLines.h"
 #include "ui/CHvException.h"
 #include "ui/IProgress.h"
 #include "ui/IRunInteraction.h"
@@ -19,28 +20,15 @@ constexpr std::string_view kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"U
 constexpr std::string_view kPainNamespace = "urn:iso:std:iso:20022:tech:xsd:";
 constexpr std::string_view kContainerNamespace = "urn:conxml:xsd:";
 
-// Appends lines of two spaces per level straight into a sink's buffer; every line begins with
-// the CR LF that ends the line before it, so the pieces of a document join without knowing about
-// each other. Texts from the model are converted for the file as they are appended.
-class Lines {
+// Lines of two spaces per level, ending in CR LF, straight into a sink's buffer. Texts from the
+// model are converted for the file as they are appended.
+class Lines : public CXmlLines {
 public:
     Lines(IOutputSink& sink, int base, bool keepGermanLetters, std::string& scratch)
-        : out_(sink.Buffer()), base_(base), keepGermanLetters_(keepGermanLetters), scratch_(scratch)
+        : CXmlLines(sink.Buffer(), {"\r\n", base, 2}), keepGermanLetters_(keepGermanLetters), scratch_(scratch)
     {
     }
 
-    void Open(int level, std::string_view tag)
-    {
-        Indent(level);
-        out_ += '<';
-        out_ += tag;
-        out_ += '>';
-    }
-    void Close(int level, std::string_view tag)
-    {
-        Indent(level);
-        EndTag(tag);
-    }
     // A value that is already in its final form (normalised text, number, code).
     void Value(int level, std::string_view tag, std::string_view text)
     {
@@ -67,20 +55,6 @@ public:
     }
 
 private:
-    void Indent(int level)
-    {
-        out_ += "\r\n";
-        out_.append(static_cast<std::size_t>(base_ + 2 * level), ' ');
-    }
-    void EndTag(std::string_view tag)
-    {
-        out_ += "</";
-        out_ += tag;
-        out_ += '>';
-    }
-
-    std::string& out_;
-    int base_;
     bool keepGermanLetters_;
     std::string& scratch_;
 };
@@ -109,6 +83,30 @@ void AppendName(Lines& lines, int level, const Party& party, std::string_view no
 {
     lines.Open(level, party.name);
     lines.Value(level + 1, "Nm", normalisedName);
+    lines.Close(level, party.name);
+}
+
+// A party with its address in the hybrid form: postcode, town and country, the street as an
+// address line.
+void AppendNameAndAddress(Lines& lines, int level, const Party& party, std::string_view normalisedName,
+                          const CAxzAddress& address, bool extended)
+{
+    std::string text;
+    const auto normalised = [&](std::string_view value, std::size_t maxLength) -> const std::string& {
+        NormalizeSepaTextInto(text, value, extended, maxLength);
+        return text;
+    };
+    lines.Open(level, party.name);
+    lines.Value(level + 1, "Nm", normalisedName);
+    lines.Open(level + 1, "PstlAdr");
+    if (!normalised(address.postCode, 16).empty())
+        lines.Value(level + 2, "PstCd", text);
+    lines.Value(level + 2, "TwnNm", normalised(address.town, 35));
+    lines.Value(level + 2, "Ctry", address.country);
+    for (std::size_t i = 0; i < address.lines.size() && i < 2; ++i)
+        if (!normalised(address.lines[i], 70).empty())
+            lines.Value(level + 2, "AdrLine", text);
+    lines.Close(level + 1, "PstlAdr");
     lines.Close(level, party.name);
 }
 
@@ -383,7 +381,11 @@ bool CPainWriter::WritePaymentInfo(const CPaymentInf& block, IOutputSink& sink)
         lines.Value(3, credit ? "ReqdExctnDt" : "ReqdColltnDt", requestedDate);
     }
     const Party& own = credit ? kDebtor : kCreditor;
-    AppendName(lines, 3, own, PartyName(text_, block.name, extended_, [&] { return "zur IBAN " + block.iban; }));
+    const std::string& ownName = PartyName(text_, block.name, extended_, [&] { return "zur IBAN " + block.iban; });
+    if (credit && iso2019_ && block.debtorAddress)
+        AppendNameAndAddress(lines, 3, own, ownName, *block.debtorAddress, extended_);
+    else
+        AppendName(lines, 3, own, ownName);
     AppendAccount(lines, 3, own.account, block.iban);
     AppendAgent(lines, 3, own, bicTag_, block.bic);
     lines.Value(3, "ChrgBr", "SLEV");

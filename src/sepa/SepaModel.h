@@ -5,6 +5,7 @@
 #include "dta/Amount.h"
 #include "dta/DateTime.h"
 #include "dta/OwningArray.h"
+#include "sepa/AxzModel.h"
 #include "sepa/BatchBooking.h"
 #include "sepa/OutputFormat.h"
 #include "sepa/SequenceType.h"
@@ -105,6 +106,9 @@ struct SepaDebitData {
     // pmtInfId of the receiving block. Null when the file has none.
     std::shared_ptr<const std::string> pmtInfReference;
     int signatureDateSet = 0;
+    // Reference and signature date came from the imported mandate file; bulk changes leave
+    // them unless the person asks for it.
+    bool mandateFromImport = false;
     SequenceType sequenceType = SequenceType::OneOff;
     DateTime collectionDate;
 
@@ -157,6 +161,9 @@ public:
     CApCSepaTrans transactions;
     BatchBooking batchBooking = BatchBooking::NotStated;
     std::string account;
+    // The debtor's postal address of credit transfers into the SEPA countries outside the EEA,
+    // written from 3.7 on; null for every other block.
+    std::shared_ptr<const CAxzAddress> debtorAddress;
 
     // Appends a transaction: sets its owner and updates the counters of message and file.
     CSepaTrans* AddTransaction(std::unique_ptr<CSepaTrans> transaction);

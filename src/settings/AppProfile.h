@@ -48,6 +48,17 @@ public:
     bool GetIbanOnly() const { return GetProfileInt("SETTINGS", "IBANONLY", 0) != 0; }
     bool SetIbanOnly(bool ibanOnly) { return WriteProfileInt("SETTINGS", "IBANONLY", ibanOnly ? 1 : 0); }
 
+    // What the foreign-payment (AXZ) format leaves open, kept until changed:
+    // SETTINGS/AXZNURG: payments of kind 00 with service level NURG (default off: no PmtTpInf).
+    bool GetAxzNurg() const { return GetProfileInt("SETTINGS", "AXZNURG", 0) != 0; }
+    bool SetAxzNurg(bool nurg) { return WriteProfileInt("SETTINGS", "AXZNURG", nurg ? 1 : 0); }
+    // SETTINGS/AXZPRIORITY: urgent payments with InstrPrty HIGH (default off: service level URGP).
+    bool GetAxzUrgentPriority() const { return GetProfileInt("SETTINGS", "AXZPRIORITY", 0) != 0; }
+    bool SetAxzUrgentPriority(bool priority) { return WriteProfileInt("SETTINGS", "AXZPRIORITY", priority ? 1 : 0); }
+    // SETTINGS/AXZCHRGSACCT: a separate charges account as ChrgsAcct (default on).
+    bool GetAxzChargesAccount() const { return GetProfileInt("SETTINGS", "AXZCHRGSACCT", 1) != 0; }
+    bool SetAxzChargesAccount(bool write) { return WriteProfileInt("SETTINGS", "AXZCHRGSACCT", write ? 1 : 0); }
+
 private:
     std::string path_;
 };

@@ -3,8 +3,8 @@
 #include <vector>
 
 // Payees of foreign payments whose town the address lines do not give; banks take no payment
-// without town and country. Texts are Windows-1252. Whoever answers fills postCode and town; an
-// entry left without town stays refused.
+// without town and country. Texts are Windows-1252. Whoever answers fills postCode and town and may
+// mend the country; an entry left without town stays refused.
 struct MissingTownEntry {
     std::string file;        // the input file
     int number = 0;          // the payment's number in its file
@@ -14,6 +14,7 @@ struct MissingTownEntry {
     std::string townLine;    // address line 4 as written
     std::string postCode;    // answer
     std::string town;        // answer
+    std::string amount;      // "12.500,50 USD", for the list a person answers in
 };
 
 struct AddressDataRequest {

@@ -288,12 +288,14 @@ TEST(CheckRules, SameVerdictAsTheBanksSubsetSchemas)
 
 // Every rule of the table is exercised by at least one refused fixture above, so that a rule that
 // never fires cannot hide in the table. The check digits are no business of the banks' schemas;
-// PainCheckTest covers them.
+// PainCheckTest covers them; the rules only for foreign payments have their cases in AxzCheckTest.
 TEST(CheckRules, EveryRuleHasARefusedFixture)
 {
     const std::vector<std::string> checkedElsewhere = {"iban-check-digits", "bic-form",
                                                        "creditor-id-check-digits"};
     for (const CCheckRule& rule : CheckRules()) {
+        if (rule.scope == rule_scope::kForeign)
+            continue;
         SCOPED_TRACE(rule.name);
         bool found = std::find(checkedElsewhere.begin(), checkedElsewhere.end(), rule.name) != checkedElsewhere.end();
         for (const RuleCase& c : kCases)

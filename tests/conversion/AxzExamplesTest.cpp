@@ -459,8 +459,8 @@ TEST_F(AxzExamples, MissingTownsAreAskedInOneListAndTakenFromTheAnswers)
 TEST(AddressDataTable, RoundTripTakesPostcodeAndTownByNumber)
 {
     AddressDataRequest request;
-    request.entries = {{"a;b.dtazv", 3, "ACME TOOLS INC", "US", "100 MAIN STREET", "", "", ""},
-                       {"a;b.dtazv", 5, "M\xdcLLER LTD", "GB", "1 KING STREET", "", "", ""}};
+    request.entries = {{"a;b.dtazv", 3, "ACME TOOLS INC", "US", "100 MAIN STREET", "", "", "", "12.500,5 USD"},
+                       {"a;b.dtazv", 5, "M\xdcLLER LTD", "GB", "1 KING STREET", "", "", "", "800,00 GBP"}};
     std::string table = WriteAddressDataTable(request);
     EXPECT_EQ(table.substr(0, table.find('\r')), "Nr;Datei;Zahlung;Empfänger;Land;Straße;Ortszeile;PLZ;Ort");
     EXPECT_NE(table.find("2;\"a;b.dtazv\";5;MÜLLER LTD;GB;1 KING STREET;;;\r\n"), std::string::npos) << table;
@@ -489,3 +489,19 @@ TEST(AddressDataTable, RoundTripTakesPostcodeAndTownByNumber)
 }
 
 }  // namespace
+
+TEST(ForeignPaymentTables, CurrencyDecimalsKnowsActiveCodesOnly)
+{
+    struct Case { const char* code; int decimals; };
+    const Case kCases[] = {
+        {"AED", 2}, {"ZWG", 2},                          // first and last of the table
+        {"EUR", 2}, {"USD", 2}, {"JPY", 0}, {"KRW", 0}, {"CLP", 0}, {"ISK", 0},
+        {"BHD", 3}, {"KWD", 3}, {"TND", 3}, {"XOF", 0}, {"XCD", 2},
+        {"XAU", -1}, {"DEM", -1}, {"AAA", -1}, {"ZZZ", -1}, {"eur", -1},
+        {"EU", -1}, {"EURO", -1}, {"", -1}, {"EU ", -1},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(CurrencyDecimals(c.code), c.decimals);
+    }
+}

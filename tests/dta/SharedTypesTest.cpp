@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "dta/Amount.h"
 #include "dta/DateTime.h"
+#include "dta/OwningArray.h"
 #include "ui/IProgress.h"
 
 TEST(Amount, XmlTextRoundsToCentsWithFullStop)
@@ -58,4 +62,43 @@ TEST(ProgressPercent, WrapsPastTheEnd)
     EXPECT_EQ(ProgressPercent(150, 200), 75);
     EXPECT_EQ(ProgressPercent(200, 200), 100);
     EXPECT_EQ(ProgressPercent(250, 200), 25);
+}
+
+TEST(OwningArray, RemoveIfKeepsOrderAndDeletesTheRemoved)
+{
+    struct Counted {
+        Counted(int v, std::vector<int>* d) : value(v), deleted(d) {}
+        Counted(const Counted&) = delete;
+        Counted& operator=(const Counted&) = delete;
+        ~Counted() { deleted->push_back(value); }
+        int value;
+        std::vector<int>* deleted;
+    };
+    // Every pattern of removal over five elements: none, all, runs at either end and gaps.
+    for (unsigned pattern = 0; pattern < 32; ++pattern) {
+        SCOPED_TRACE(pattern);
+        std::vector<int> deleted;
+        std::vector<int> asked;
+        std::vector<int> expectKept, expectDeleted;
+        {
+            OwningArray<Counted> array;
+            for (int i = 0; i < 5; ++i) {
+                array.Add(std::make_unique<Counted>(i, &deleted));
+                ((pattern >> i) & 1u ? expectDeleted : expectKept).push_back(i);
+            }
+            const std::size_t removed = array.RemoveIf([&](Counted* element) {
+                asked.push_back(element->value);
+                return ((pattern >> element->value) & 1u) != 0;
+            });
+            EXPECT_EQ(asked, (std::vector<int>{0, 1, 2, 3, 4}));
+            EXPECT_EQ(removed, expectDeleted.size());
+            EXPECT_EQ(deleted, expectDeleted);
+            std::vector<int> kept;
+            for (std::size_t i = 0; i < array.GetSize(); ++i)
+                kept.push_back(array[i]->value);
+            EXPECT_EQ(kept, expectKept);
+            deleted.clear();
+        }
+        EXPECT_EQ(deleted, expectKept);   // the kept ones belong to the array to the end
+    }
 }

@@ -279,6 +279,99 @@ TEST(MandateEditTest, BulkChangeApplied)
     EXPECT_EQ(BulkChangeReport(2), "Es wurden 2 Aufträge angepasst!");
 }
 
+// Reference and signature date from the imported mandate file change only when the change
+// includes imported data; sequence type and due date change either way.
+TEST(MandateEditTest, BulkChangeKeepsImportedMandateDataUnlessTicked)
+{
+    const DateTime imported(2019, 3, 1, 4, 0, 0);
+    const DateTime signature(2025, 4, 16, 4, 0, 0);
+    const DateTime due(2025, 4, 28, 0, 0, 0);
+    struct Case {
+        bool fromImport;
+        bool ticked;
+        bool referenceAndDateChange;
+    };
+    const Case kCases[] = {
+        {false, false, true},
+        {false, true, true},
+        {true, false, false},
+        {true, true, true},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "imported " << c.fromImport << ", ticked " << c.ticked);
+        CSepaTrans debit = Debit("DE89370400440532013000", SequenceType::OneOff, kFirst);
+        debit.Debit().mandateId = "MANDAT-2019-17";
+        debit.Debit().signatureDate = imported;
+        debit.Debit().signatureDateSet = 1;
+        debit.Debit().mandateFromImport = c.fromImport;
+        BulkChange change;
+        change.useIbanAsReference = true;
+        change.setSignatureDate = true;
+        change.signatureDate = signature;
+        change.sequence = SequenceType::First;
+        change.setDueDate = true;
+        change.dueDate = due;
+        change.changeImported = c.ticked;
+        EXPECT_EQ(KeepsImportedMandateData(debit, change), !c.referenceAndDateChange);
+
+        EXPECT_TRUE(ApplyBulkChange(debit, change, kFirst, kRecurring));
+        EXPECT_EQ(debit.Debit().mandateId, c.referenceAndDateChange ? debit.iban : "MANDAT-2019-17");
+        EXPECT_EQ(debit.Debit().signatureDate, c.referenceAndDateChange ? signature : imported);
+        EXPECT_EQ(debit.Debit().signatureDateSet, 1);
+        // Once changed, the data are no longer the imported ones.
+        EXPECT_EQ(debit.Debit().mandateFromImport, c.fromImport && !c.referenceAndDateChange);
+        EXPECT_EQ(debit.Debit().sequenceType, SequenceType::First);
+        EXPECT_EQ(debit.Debit().collectionDate, DateTime(2025, 4, 28, 10, 0, 0));
+    }
+
+    // Only the reference asked for, an imported debit without the tick: nothing changes.
+    CSepaTrans kept = Debit("DE89370400440532013000", SequenceType::OneOff, kFirst);
+    kept.Debit().mandateId = "MANDAT-2019-17";
+    kept.Debit().mandateFromImport = true;
+    BulkChange reference;
+    reference.useIbanAsReference = true;
+    EXPECT_FALSE(ApplyBulkChange(kept, reference, kFirst, kRecurring));
+    EXPECT_EQ(kept.Debit().mandateId, "MANDAT-2019-17");
+
+    CSepaTrans plain = Debit("DE89370400440532013000", SequenceType::OneOff, kFirst);
+    EXPECT_EQ(ImportedMandateCount({&kept, &plain}), 1);
+    EXPECT_EQ(BulkChangeReport(3, 1), "Es wurden 3 Aufträge angepasst!\nBei einem Auftrag blieben Mandatsreferenz und "
+                                      "Signaturdatum aus der importierten Mandatsdatei unverändert.");
+    EXPECT_EQ(BulkChangeReport(0, 2), "Es wurden 0 Aufträge angepasst!\nBei 2 Aufträgen blieben Mandatsreferenz und "
+                                      "Signaturdatum aus der importierten Mandatsdatei unverändert.");
+}
+
+// Saving the single-edit window with another reference or date ends the imported state.
+TEST(MandateEditTest, EditingByHandEndsTheImportedState)
+{
+    const DateTime imported(2019, 3, 1, 4, 0, 0);
+    struct Case {
+        const char* reference;
+        DateTime signature;
+        bool stillImported;
+    };
+    const Case kCases[] = {
+        {"MANDAT-2019-17", imported, true},
+        {"MANDAT-2025-01", imported, false},
+        {"MANDAT-2019-17", DateTime(2019, 3, 2, 4, 0, 0), false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.reference);
+        CSepaTrans debit = Debit("DE89370400440532013000", SequenceType::OneOff, kFirst);
+        debit.Debit().mandateId = "MANDAT-2019-17";
+        debit.Debit().signatureDate = imported;
+        debit.Debit().mandateFromImport = true;
+        DebitEntry entry;
+        entry.bic = debit.bic;
+        entry.iban = debit.iban;
+        entry.mandateId = c.reference;
+        entry.signatureDate = c.signature;
+        entry.dueDate = kFirst;
+        SaveDebitEntry(debit, entry, true);
+        EXPECT_EQ(debit.Debit().mandateFromImport, c.stillImported);
+    }
+}
+
 TEST(MandateEditTest, OkNeedsEveryDebitComplete)
 {
     CSepaTrans a, b;

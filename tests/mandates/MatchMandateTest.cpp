@@ -99,6 +99,7 @@ TEST(MatchMandate, CandidatesNeedEqualAccountCreditorAndAPlainReference)
         CSepaTrans debit = MakeDebit("Meier");
         EXPECT_EQ(MatchMandate(debit, mandates, nullptr, kNow) != nullptr, c.candidate);
         EXPECT_EQ(debit.Debit().mandateId, c.candidate ? c.mandate.Reference() : "");
+        EXPECT_EQ(debit.Debit().mandateFromImport, c.candidate);
     }
 }
 
@@ -127,6 +128,7 @@ TEST(ApplyMandate, SignatureDateSequenceAndReference)
         debit.Debit().sequenceType = SequenceType::Final;
         ApplyMandate(mandate, debit, kNow);
         EXPECT_EQ(debit.Debit().mandateId, "REF");
+        EXPECT_TRUE(debit.Debit().mandateFromImport);
         EXPECT_EQ(debit.Debit().sequenceType, c.recurring ? SequenceType::First : SequenceType::Final);
         if (c.year == 0) {
             EXPECT_EQ(debit.Debit().signatureDateSet, 0);

@@ -200,20 +200,27 @@ void CDlgMandatsData::Change()
 
 void CDlgMandatsData::ChangeSelected(const QList<int>& rows)
 {
+    std::vector<CSepaTrans*> selected;
+    for (int row : rows)
+        if (CSepaTrans* debit = RowTransaction(row))
+            selected.push_back(debit);
     CSelectChanges choice(static_cast<int>(rows.size()), request_.firstDate, request_.recurringDate, now_,
-                          prompter_, this);
+                          prompter_, this, ImportedMandateCount(selected));
     if (prompter_.Exec(choice) != QDialog::Accepted)
         return;
+    const BulkChange& change = choice.Change();
     int changed = 0;
-    for (int row : rows) {
-        CSepaTrans* debit = RowTransaction(row);
-        if (debit != nullptr && ApplyBulkChange(*debit, choice.Change(), request_.firstDate, request_.recurringDate))
+    int importedKept = 0;
+    for (CSepaTrans* debit : selected) {
+        if ((change.useIbanAsReference || change.setSignatureDate) && KeepsImportedMandateData(*debit, change))
+            ++importedKept;
+        if (ApplyBulkChange(*debit, change, request_.firstDate, request_.recurringDate))
             ++changed;
     }
-    if (changed == 0)
+    if (changed == 0 && importedKept == 0)
         return;
     Fill();
-    prompter_.Message(this, ToQt(BulkChangeReport(changed)), Buttons::Ok);
+    prompter_.Message(this, ToQt(BulkChangeReport(changed, importedKept)), Buttons::Ok);
 }
 
 void CDlgMandatsData::accept()

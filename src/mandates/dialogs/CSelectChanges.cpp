@@ -15,7 +15,7 @@
 #include "widgets/QtText.h"
 
 CSelectChanges::CSelectChanges(int selectedCount, const DateTime& dueDateValue, const DateTime& earliestDueDate,
-                               const DateTime& now, IPrompter& prompter, QWidget* parent)
+                               const DateTime& now, IPrompter& prompter, QWidget* parent, int importedCount)
     : QDialog(parent), prompter_(prompter), firstDate_(dueDateValue), earliestDueDate_(earliestDueDate), now_(now)
 {
     setWindowTitle(QStringLiteral("Mandatsdatenänderung"));
@@ -43,6 +43,28 @@ CSelectChanges::CSelectChanges(int selectedCount, const DateTime& dueDateValue, 
     grid->addWidget(dueDate, 3, 1);
     layout->addLayout(grid);
 
+    // Reference and signature date from the imported mandate file stay unless ticked here.
+    importedNote = new QLabel(
+        importedCount == 0
+            ? QStringLiteral("Keiner der markierten Aufträge hat Mandatsdaten aus der importierten Mandatsdatei.")
+        : importedCount == 1
+            ? QStringLiteral("Ein markierter Auftrag hat Mandatsreferenz und Signaturdatum aus der importierten "
+                             "Mandatsdatei; sie bleiben, wenn Sie nicht ankreuzen:")
+            : QStringLiteral("%1 markierte Aufträge haben Mandatsreferenz und Signaturdatum aus der importierten "
+                             "Mandatsdatei; sie bleiben, wenn Sie nicht ankreuzen:")
+                  .arg(importedCount),
+        this);
+    importedNote->setWordWrap(true);
+    changeImported = new QCheckBox(importedCount == 1
+                                       ? QStringLiteral("Auch importierte Mandatsdaten ändern (1 Mandat)")
+                                       : QStringLiteral("Auch importierte Mandatsdaten ändern (%1 Mandate)")
+                                             .arg(importedCount),
+                                   this);
+    changeImported->setChecked(false);
+    changeImported->setEnabled(importedCount > 0);
+    layout->addWidget(importedNote);
+    layout->addWidget(changeImported);
+
     // Each box enables its control while checked.
     const std::pair<QCheckBox*, QWidget*> pairs[] = {
         {setSignatureDate, signatureDate}, {setSequence, sequence}, {setDueDate, dueDate}};
@@ -64,6 +86,7 @@ void CSelectChanges::accept()
         change.sequence = ChosenSequence(*sequence);
     change.setDueDate = setDueDate->isChecked();
     change.dueDate = AtTimeOf(FromQDate(dueDate->date()), firstDate_);
+    change.changeImported = changeImported->isChecked();
     EditCheck check = CheckBulkChange(change, earliestDueDate_, now_);
     if (!check.accepted) {
         prompter_.Message(this, ToQt(check.message), Buttons::Ok);

@@ -110,4 +110,20 @@ TEST_F(ForeignRun, ListWithoutForeignPaymentsKeptWritesNothing)
     EXPECT_EQ(result.refused + result.failed + result.payments, 0);
 }
 
+TEST_F(ForeignRun, RemovedFileTakesItsForeignPaymentsAlong)
+{
+    AddMixedFile();
+    dir.Write("andere.dtazv", BuildDtazvFile(MixedDtazvFile(10, 1)));
+    ScriptedInteraction interaction;
+    list.AddFiles({dir.File("andere.dtazv")}, interaction);
+    ASSERT_EQ(list.entries.size(), 2u);
+    ASSERT_EQ(list.foreignFiles.size(), 2u);
+    list.Remove(0);
+    ASSERT_EQ(list.foreignFiles.size(), 1u);
+    EXPECT_EQ(list.foreignFiles[0].path, dir.File("andere.dtazv"));
+    const ForeignRunResult result = WriteForeignPayments(list, Options(), AxzOptions{}, true, now, nullptr);
+    EXPECT_EQ(result.payments + result.refused, list.foreignFiles[0].Count(PaymentDestination::Axz) +
+                                                    list.foreignFiles[0].Count(PaymentDestination::Refused));
+}
+
 }  // namespace

@@ -1,9 +1,10 @@
 // orbelin-screenshots FOLDER EXAMPLES BANKFILE: starts the application on the current display and
 // photographs each of its windows into FOLDER: the expiry and update questions, the disclaimer,
 // the main window empty, with direct debits, after a run with its list of written files and with
-// its Datei menu open, the progress dialog, the About box and the bank data import with its change list (of a newer file made from BANKFILE, the Bundesbank file the
+// its Datei menu open, after a run of a DTAZV file with foreign payments, the progress dialog, the About box and the bank data import with its change list (of a newer file made from BANKFILE, the Bundesbank file the
 // compiled-in data come from). Run by scripts/screenshots.sh under Xvfb with settings of its own.
 #include <cstdio>
+#include <fstream>
 
 #include <QApplication>
 #include <QDialog>
@@ -27,6 +28,7 @@
 #include "app/CKestrumDlg.h"
 #include "app/CProgressDlg.h"
 #include "settings/AppProfile.h"
+#include "testdata/DtaTestFileWriter.h"
 #include "widgets/Prompter.h"
 #include "widgets/QtText.h"
 #include "widgets/Resources.h"
@@ -138,6 +140,18 @@ private:
         window.RunConversionNow();
         Shoot(window, "hauptfenster-ergebnis");
         ShootMenu(window);
+
+        // A DTAZV file with SEPA and foreign payments: the SEPA file and the foreign-payment
+        // document (order type AXZ) in the list.
+        window.Files().Clear();
+        const QString mixed = output.filePath("auslandszahlungen.dtazv");
+        std::ofstream(FromQt(mixed), std::ios::binary) << BuildDtazvFile(MixedDtazvFile(10));
+        window.AddPaths({mixed});
+        const QString foreignFolder = output.filePath("Auslandszahlungen");
+        QDir().mkpath(foreignFolder);
+        window.Ui().outputFolder->setText(foreignFolder);
+        window.RunConversionNow();
+        Shoot(window, "hauptfenster-auslandszahlungen");
     }
 
     // The window with its Datei menu open: the menu is a window of its own, so the screen is

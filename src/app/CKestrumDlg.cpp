@@ -34,6 +34,7 @@
 #include "app/Manual.h"
 #include "app/RecentPaths.h"
 #include "bank/dialogs/CBankDataImportDlg.h"
+#include "conversion/ForeignRun.h"
 #include "conversion/RunSettings.h"
 #include "conversion/RunWarnings.h"
 #include "dta/CDtausPhy.h"
@@ -513,6 +514,10 @@ void CKestrumDlg::AddPaths(const QStringList& paths)
                           Buttons::Ok);
     if (!files.empty()) {
         const std::size_t before = files_.entries.size();
+        // Only the version that has the foreign-payment document keeps what a DTAZV file holds
+        // beyond its SEPA payments; older ones leave it out with a message as they always did.
+        ReadBoxes();
+        files_.keepForeignPayments = boxes_.Version() == FormatVersion::Version37;
         files_.AddFiles(files, interaction_);
         // What the list took is remembered among the recent files, the last one first.
         CRecentPaths recent = RecentFiles();
@@ -594,10 +599,29 @@ void CKestrumDlg::RunConversionNow()
     for (const CFileEntry& entry : files_.entries)
         paymentsSkipped += entry.leftOut;
     interaction_.TakeShown();
-    lastRun_ = RunConversion(files_, mandates_, options, interaction_);
+    const bool writeForeign = files_.keepForeignPayments && options.format.version == FormatVersion::Version37;
+    // The payees without a town are asked for in one list before anything is written; a
+    // cancelled list leaves their payments refused.
+    if (writeForeign)
+        AskMissingTowns(files_.foreignFiles, interaction_);
+    const bool onlyForeign = files_.entries.empty() && ForeignPaymentCount() > 0;
+    if (onlyForeign && writeForeign) {
+        lastRun_ = ConversionResult();
+        lastRun_.end = ConversionResult::End::Written;   // no SEPA file to wait for
+        lastRun_.offerClearList = true;
+    } else {
+        lastRun_ = RunConversion(files_, mandates_, options, interaction_);
+    }
     lastRun_.toStore.ibanOnly = options.ibanOnly;
     StoreSettings(lastRun_.toStore, options.settingsFilePath);
-    ShowRunWarnings(paymentsToWrite, paymentsSkipped);
+    std::vector<std::string> foreignNotes;
+    if (writeForeign && lastRun_.end != ConversionResult::End::Checks)
+        foreignNotes = WriteForeignFiles(options);
+    else if (!writeForeign && ForeignPaymentCount() > 0)
+        foreignNotes.push_back("Auslandszahlungen (EBICS-Auftragsart AXZ) gibt es erst ab Version 3.7; " +
+                               std::to_string(ForeignPaymentCount()) +
+                               " Zahlung(en) der DTAZV-Dateien wurden nicht geschrieben.");
+    ShowRunWarnings(paymentsToWrite, paymentsSkipped, foreignNotes);
     if (lastRun_.toStore.outputFolder)
         ui_.outputFolder->setText(ToQt(*lastRun_.toStore.outputFolder));
     ShowWrittenFiles();
@@ -774,11 +798,46 @@ void CKestrumDlg::ShowForeignPaymentSettings()
         TellMissingDialog("Einstellungen für Auslandszahlungen");
 }
 
-void CKestrumDlg::ShowRunWarnings(int paymentsToWrite, int paymentsSkipped)
+int CKestrumDlg::ForeignPaymentCount() const
+{
+    int count = 0;
+    for (const CForeignFile& file : files_.foreignFiles)
+        count += file.Count(PaymentDestination::Axz) + file.Count(PaymentDestination::Refused);
+    return count;
+}
+
+std::vector<std::string> CKestrumDlg::WriteForeignFiles(const ConversionSettings& options)
+{
+    const ForeignRunResult foreign =
+        WriteForeignPayments(files_, options, StoredAxzOptions(), lastRun_.end == ConversionResult::End::Written,
+                             clock_ ? clock_() : DateTime::Now(), &interaction_);
+    for (const WrittenFile& file : foreign.written) {
+        lastRun_.written.push_back(file);
+        lastRun_.filesWritten.push_back(file.path);
+    }
+    // The closing question names these files after the SEPA files; a run of foreign payments
+    // only has no SEPA report before them.
+    std::string list;
+    for (const WrittenFile& file : foreign.written)
+        list += "\n" + file.path;
+    if (!list.empty())
+        lastRun_.report += (lastRun_.report.empty() ? "" : "\n\n") +
+                           std::string("Folgende Dateien für Auslandszahlungen wurden erzeugt:") + list;
+    else if (lastRun_.report.empty())
+        lastRun_.report = "Es konnten keine Dateien für Auslandszahlungen erzeugt werden!";
+    std::vector<std::string> notes = foreign.warnings;
+    notes.insert(notes.end(), foreign.refusals.begin(), foreign.refusals.end());
+    notes.insert(notes.end(), foreign.failures.begin(), foreign.failures.end());
+    return notes;
+}
+
+void CKestrumDlg::ShowRunWarnings(int paymentsToWrite, int paymentsSkipped, const std::vector<std::string>& foreignNotes)
 {
     // The notes shown during the run first, then what the command line says after it.
     lastWarnings_.clear();
     for (const std::string& text : interaction_.TakeShown())
+        lastWarnings_.push_back(ToQt(text));
+    for (const std::string& text : foreignNotes)
         lastWarnings_.push_back(ToQt(text));
     if (lastRun_.end != ConversionResult::End::Checks)
         for (const std::string& text :

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <QDialog>
 #include <QStringList>
@@ -178,7 +179,13 @@ private:
     void RefreshList();
     void ShowDirection();
     void ShowCounters();
-    void ShowRunWarnings(int paymentsToWrite, int paymentsSkipped);
+    // foreignNotes: what writing the foreign-payment documents left to say.
+    void ShowRunWarnings(int paymentsToWrite, int paymentsSkipped, const std::vector<std::string>& foreignNotes);
+    // The payments of the listed DTAZV files that are no SEPA payments (for AXZ or refused).
+    int ForeignPaymentCount() const;
+    // Writes the foreign-payment documents after the SEPA run with the stored AXZ settings and
+    // adds them to the last run's result; returns the warnings and refusals to show.
+    std::vector<std::string> WriteForeignFiles(const ConversionSettings& options);
     void TellMissingDialog(const QString& what);
     // The window's place and size: kept in the application profile (WINDOW/GEOMETRY) when it
     // is closed, restored when it is made; without a stored one, the size its contents ask for.

@@ -5,6 +5,7 @@
 #include "bank/dialogs/CBicDlg.h"
 #include "bank/dialogs/CIBanDlg.h"
 #include "conversion/CFileList.h"
+#include "conversion/dialogs/CDlgAxzSettings.h"
 #include "dta/dialogs/CDTAUSInfoDlg.h"
 #include "dta/dialogs/CDTAZVInfoDlg.h"
 #include "settings/SettingsLocation.h"
@@ -28,6 +29,10 @@ void RegisterDataDialogs(CKestrumDlg& window)
     };
     window.showIbanDialog = [](CKestrumDlg& owner) {
         CIBanDlg dialog(SettingsFilePath(), owner.Prompter(), &owner);
+        owner.Prompter().Exec(dialog);
+    };
+    window.showForeignPaymentSettings = [](CKestrumDlg& owner) {
+        CDlgAxzSettings dialog(&owner);
         owner.Prompter().Exec(dialog);
     };
 }

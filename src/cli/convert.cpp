@@ -30,6 +30,7 @@
 #include "conversion/CFileList.h"
 #include "conversion/ConversionHistory.h"
 #include "conversion/CreditorIdEntry.h"
+#include "conversion/ForeignRun.h"
 #include "conversion/RunConversion.h"
 #include "conversion/RunSettings.h"
 #include "conversion/RunWarnings.h"
@@ -42,7 +43,6 @@
 #include "platform/AtomicFile.h"
 #include "platform/CFile.h"
 #include "platform/TextEncoding.h"
-#include "sepa/AxzWriter.h"
 #include "sepa/BatchBooking.h"
 #include "sepa/Instrument.h"
 #include "sepa/OutputFormat.h"
@@ -782,14 +782,6 @@ void ReportRun(const ConvertArguments& arguments, const CFileList& files, const 
         interaction.Tell("Die Eingabe enthält keine Lastschriften: es gibt keine Mandatsdaten-Tabelle.");
 }
 
-// The foreign-payment documents of a DTAZV run (formats with order type AXZ), beside the SEPA files.
-struct ForeignOutcome {
-    std::vector<std::string> files;
-    int refused = 0;
-    int failed = 0;    // payments of a document that could not be written
-    int written = 0;
-};
-
 // The stored settings for the foreign-payment document, each overridden by its flag if given.
 AxzOptions RunAxzOptions(const ConvertArguments& arguments)
 {
@@ -804,57 +796,21 @@ AxzOptions RunAxzOptions(const ConvertArguments& arguments)
     return axz;
 }
 
-ForeignOutcome WriteForeignPayments(CFileList& files, const ConversionSettings& options, const AxzOptions& axz,
-                                    bool sepaWritten, CCliInteraction& interaction)
+// The foreign-payment documents beside the SEPA files, told as the run goes.
+ForeignRunResult WriteAndTellForeignPayments(CFileList& files, const ConversionSettings& options, const AxzOptions& axz,
+                                            bool sepaWritten, CCliInteraction& interaction)
 {
-    ForeignOutcome outcome;
-    if (!files.keepForeignPayments || files.foreignFiles.empty())
-        return outcome;
-    for (const CForeignFile& file : files.foreignFiles)
-        for (const std::string& warning : file.warnings)
-            interaction.Warn(warning);
     // Nobody is asked for a missing BIC of the own bank: the document then names none.
-    std::vector<CAxzDocument> documents =
-        BuildAxzDocuments(files.foreignFiles, axz, interaction.now, options.settingsFilePath, nullptr);
-    int sepa = 0;
-    for (const CForeignFile& file : files.foreignFiles)
-        for (const CPaymentDisposition& disposition : file.dispositions) {
-            if (disposition.destination == PaymentDestination::Refused) {
-                interaction.Tell("Nicht umgewandelt: " + disposition.reason);
-                ++outcome.refused;
-            }
-            sepa += disposition.destination == PaymentDestination::Sepa ? 1 : 0;
-        }
-    for (const CAxzDocument& document : documents) {
-        std::string failure;
-        std::string path;
-        if (!sepaWritten)
-            failure = "Die Auslandszahlungen werden nicht geschrieben, weil die SEPA-Datei nicht geschrieben wurde.";
-        else if (!DirectoryExists(options.outputFolder))
-            failure = "Der Ausgabeordner " + options.outputFolder + " existiert nicht.";
-        else if ((path = MakeOutputFileName(options.outputFolder, "AXZ")).empty())
-            failure = "Im Ausgabeordner ist kein Dateiname für Auslandszahlungen mehr frei.";
-        else
-            failure = WriteAxzFile(document, path);
-        if (!failure.empty()) {
-            interaction.Tell(failure);
-            outcome.failed += document.TransactionCount();
-            continue;
-        }
-        outcome.files.push_back(path);
-        outcome.written += document.TransactionCount();
-    }
-    // A run whose payments all go to the SEPA file reads as it always did.
-    if (outcome.refused + outcome.failed + outcome.written == 0)
-        return outcome;
-    std::string summary = "DTAZV: " + std::to_string(sepa) + " Zahlung(en) in die SEPA-Datei, " +
-                          std::to_string(outcome.written) + " als Auslandszahlung";
-    for (const std::string& file : outcome.files)
-        summary += (file == outcome.files.front() ? " in " : ", ") + file;
-    summary += outcome.files.empty() ? "" : " (EBICS-Auftragsart AXZ)";
-    summary += ", " + std::to_string(outcome.refused) + " abgelehnt.";
-    interaction.Tell(summary, true);
-    return outcome;
+    ForeignRunResult foreign = WriteForeignPayments(files, options, axz, sepaWritten, interaction.now, nullptr);
+    for (const std::string& warning : foreign.warnings)
+        interaction.Warn(warning);
+    for (const std::string& text : foreign.refusals)
+        interaction.Tell(text);
+    for (const std::string& text : foreign.failures)
+        interaction.Tell(text);
+    if (!foreign.summary.empty())
+        interaction.Tell(foreign.summary, true);
+    return foreign;
 }
 
 // Per payment of every DTAZV file of the run: where it went.
@@ -1006,10 +962,10 @@ int RunConvert(const ConvertArguments& arguments)
     if (!deliveryNote.empty())
         result.toStore.deliveryForm.reset();   // the stored choice stays for the runs it fits
     StoreSettings(result.toStore, options.settingsFilePath);
-    const ForeignOutcome foreign =
-        WriteForeignPayments(files, options, RunAxzOptions(arguments), result.end == ConversionResult::End::Written,
-                             interaction);
-    result.filesWritten.insert(result.filesWritten.end(), foreign.files.begin(), foreign.files.end());
+    const ForeignRunResult foreign = WriteAndTellForeignPayments(
+        files, options, RunAxzOptions(arguments), result.end == ConversionResult::End::Written, interaction);
+    for (const WrittenFile& file : foreign.written)
+        result.filesWritten.push_back(file.path);
     outcome.paymentsLeftOut += foreign.refused + foreign.failed;
     for (const PainFileReport& report : result.painFiles)
         interaction.Tell(report.Text(), true);

@@ -407,6 +407,8 @@ void CFileList::Remove(std::size_t index)
 {
     if (index >= entries.size())
         return;
+    // A removed DTAZV file takes its foreign payments with it.
+    std::erase_if(foreignFiles, [&](const CForeignFile& file) { return file.identity.SameInputAs(entries[index].identity); });
     entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(index));
     RecountFiles();
 }

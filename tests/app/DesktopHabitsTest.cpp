@@ -323,6 +323,8 @@ void DesktopHabitsTest::placeForForeignPaymentSettings()
     QAction* entry = window.Menu().foreignPaymentSettings;
     QCOMPARE(entry->text(), QString("Einstellungen für &Auslandszahlungen…"));
     QVERIFY(window.Menu().edit->actions().contains(entry));
+    // The window registers the settings dialog; without one the entry hides.
+    window.showForeignPaymentSettings = nullptr;
     emit window.Menu().edit->aboutToShow();
     QVERIFY(!entry->isVisible());
     int shown = 0;

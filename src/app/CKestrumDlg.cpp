@@ -242,11 +242,14 @@ void CKestrumDlg::BuildControls()
     ui_.resultList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ui_.resultList->setSelectionBehavior(QAbstractItemView::SelectRows);
     ui_.resultList->verticalHeader()->hide();
-    ui_.resultList->setMinimumHeight(units.Y(40));
     QHeaderView* resultColumns = ui_.resultList->horizontalHeader();
     resultColumns->setSectionResizeMode(QHeaderView::ResizeToContents);
     resultColumns->setSectionResizeMode(0, QHeaderView::Stretch);
-    root->addWidget(ui_.resultList);
+    // Room for three files (a SEPA file, a foreign-payment file and one more) without scrolling.
+    ui_.resultList->setMinimumHeight(resultColumns->sizeHint().height() +
+                                     3 * ui_.resultList->verticalHeader()->defaultSectionSize() +
+                                     2 * ui_.resultList->frameWidth() + units.Y(2));
+    root->addWidget(ui_.resultList, 1);
     for (QWidget* widget : std::initializer_list<QWidget*>{ui_.resultLabel, ui_.openFolder, ui_.resultList})
         widget->hide();
 

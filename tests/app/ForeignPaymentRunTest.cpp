@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QApplication>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -93,6 +94,11 @@ void ForeignPaymentRunTest::mixedFileWritesSepaAndForeignDocument()
     const QString sums = list->item(1, 2)->text();
     for (const char* currency : {" USD", " JPY", " CHF", " EUR"})
         QVERIFY2(sums.contains(currency), qPrintable(sums));
+    // Both rows are in view without scrolling, in the window's first size.
+    QApplication::processEvents();
+    for (int row = 0; row < list->rowCount(); ++row)
+        QVERIFY2(list->visualItemRect(list->item(row, 0)).bottom() < list->viewport()->height(),
+                 qPrintable(QString("Zeile %1 verdeckt").arg(row)));
 
     // The cheque is named among the warnings, once; the closing question counts both kinds.
     int refusals = 0;

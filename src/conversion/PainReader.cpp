@@ -5,6 +5,8 @@
 #include <libxml/SAX2.h>
 
 #include <array>
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <initializer_list>
 #include <unordered_map>
@@ -190,6 +192,41 @@ struct PendingBlock {
     int count = 0;
     Amount sum;
 };
+
+}  // namespace
+
+namespace {
+
+// The encoding named in the XML declaration at the start of the file; empty when there is none.
+// libxml2 switches its input to a declared encoding in the middle of a push parse and has crashed
+// doing so; pain files are UTF-8, so any other declaration is refused before parsing.
+std::string DeclaredEncoding(std::string_view head)
+{
+    if (head.substr(0, 3) == "\xEF\xBB\xBF")
+        head.remove_prefix(3);
+    if (head.substr(0, 5) != "<?xml")
+        return {};
+    const std::size_t close = head.find("?>");
+    const std::string_view declaration = head.substr(0, close);
+    const std::size_t key = declaration.find("encoding");
+    if (key == std::string_view::npos)
+        return {};
+    std::size_t at = declaration.find_first_of("\"'", key);
+    if (at == std::string_view::npos)
+        return "?";
+    const std::size_t end = declaration.find(declaration[at], at + 1);
+    if (end == std::string_view::npos)
+        return "?";
+    std::string name(declaration.substr(at + 1, end - at - 1));
+    return name.empty() ? "?" : name;
+}
+
+bool IsUtf8Name(std::string name)
+{
+    for (char& c : name)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name == "UTF-8" || name == "UTF8";
+}
 
 }  // namespace
 
@@ -551,6 +588,10 @@ void CPainWalk::EndPayment()
                                    (message.empty() ? std::string(" (Prüfziffer falsch)") : " (" + message + ")"));
     if (debit && payment.mandateId.empty())
         return Refuse(payment, "die Mandatsreferenz fehlt");
+    // A purpose code has one to four capital letters (ISO external purpose code list).
+    if (payment.purpose.size() > 4 ||
+        std::any_of(payment.purpose.begin(), payment.purpose.end(), [](char c) { return c < 'A' || c > 'Z'; }))
+        return Refuse(payment, "der Zweckcode (Purp) " + payment.purpose + " ist ungültig");
 
     auto transaction = std::make_unique<CSepaTrans>();
     transaction->name = Utf8ToCp1252(payment.name);
@@ -632,6 +673,12 @@ ReadOutcome CPainWalk::Run(Next next)
         reader_.lastError = name_ + ": " + refusal;
         return ReadOutcome::Failed;
     }
+    if (const std::string declared = DeclaredEncoding(std::string_view(chunk.data(), static_cast<std::size_t>(count)));
+        !declared.empty() && !IsUtf8Name(declared)) {
+        reader_.lastError = name_ + ": Die Datei ist als " + declared +
+                            " kodiert. Deutsche Banken nehmen pain-Dateien nur in UTF-8 an.";
+        return ReadOutcome::Failed;
+    }
     xmlSAXHandler sax;
     std::memset(&sax, 0, sizeof sax);
     sax.initialized = XML_SAX2_MAGIC;
@@ -645,7 +692,10 @@ ReadOutcome CPainWalk::Run(Next next)
     const xmlStructuredErrorFunc previousHandler = xmlStructuredError;
     void* const previousContext = xmlStructuredErrorContext;
     xmlSetStructuredErrorFunc(this, &OnError);
-    parser_ = xmlCreatePushParserCtxt(&sax, this, nullptr, 0, name_.c_str());
+    // The first bytes go with the parser's creation so that it sees the encoding they show; a
+    // parser created empty and switched by a later encoding declaration crashes in libxml2.
+    const std::size_t head = std::min<std::size_t>(4, static_cast<std::size_t>(count));
+    parser_ = xmlCreatePushParserCtxt(&sax, this, chunk.data(), static_cast<int>(head), name_.c_str());
     if (parser_ == nullptr) {
         xmlSetStructuredErrorFunc(previousContext, previousHandler);
         reader_.lastError = name_ + ": Die Datei kann nicht gelesen werden.";
@@ -653,12 +703,16 @@ ReadOutcome CPainWalk::Run(Next next)
     }
     // Network access and entity substitution stay off, libxml2's size limits stay on.
     xmlCtxtUseOptions(parser_, XML_PARSE_NONET);
+    std::size_t offset = head;
     for (;;) {
         const int end = count == 0 ? 1 : 0;
-        if (xmlParseChunk(parser_, chunk.data(), static_cast<int>(count), end) != 0 && !failed_)
+        if (xmlParseChunk(parser_, chunk.data() + offset, static_cast<int>(static_cast<std::size_t>(count) - offset),
+                          end) != 0 &&
+            !failed_)
             Fail(Line(), "Die Datei ist kein wohlgeformtes XML.");
         if (failed_ || end)
             break;
+        offset = 0;
         count = next(chunk.data(), chunk.size());
         if (count < 0) {
             Fail(0, "Die Datei kann nicht zu Ende gelesen werden.");

@@ -359,13 +359,13 @@ std::string WrittenFilesSummary(const std::vector<WrittenFile>& files)
             group = groups.insert(groups.end(), Group{file.orderType, 0, 0, {}});
         ++group->files;
         group->payments += file.payments;
-        for (const auto& [currency, amount] : file.sums) {
+        for (const auto& fileSum : file.sums) {
             auto sum = std::find_if(group->sums.begin(), group->sums.end(),
-                                    [&](const auto& entry) { return entry.first == currency; });
+                                    [&](const auto& entry) { return entry.first == fileSum.first; });
             if (sum == group->sums.end())
-                group->sums.emplace_back(currency, amount);
+                group->sums.push_back(fileSum);
             else
-                sum->second += amount;
+                sum->second += fileSum.second;
         }
     }
     std::string text;

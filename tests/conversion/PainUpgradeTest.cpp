@@ -292,6 +292,8 @@ struct DebitDocument {
     bool signature2 = true;
     std::string blockSum;               // empty: the sum
     std::string groupCount = "3";
+    std::string purpose2;               // Purp/Cd of the second debit
+    std::string encoding = "UTF-8";     // as the XML declaration names it
 
     std::string Text() const
     {
@@ -301,7 +303,7 @@ struct DebitDocument {
             cents += std::llround(std::stod(amount) * 100);
         const std::string sum = std::to_string(cents / 100) + "." + (cents % 100 < 10 ? "0" : "") +
                                 std::to_string(cents % 100);
-        std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Document xmlns=\"" + space +
+        std::string text = "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>\n<Document xmlns=\"" + space +
                            "\">\n<CstmrDrctDbtInitn>\n<GrpHdr>\n<MsgId>ALT-1</MsgId>\n"
                            "<CreDtTm>2025-04-16T08:00:00</CreDtTm>\n<NbOfTxs>" + groupCount +
                            "</NbOfTxs>\n<CtrlSum>" + sum + "</CtrlSum>\n<InitgPty>\n<Nm>Verein</Nm>\n</InitgPty>\n"
@@ -328,7 +330,9 @@ struct DebitDocument {
                         "</Id>\n<SchmeNm>\n<Prtry>SEPA</Prtry>\n</SchmeNm>\n</Othr>\n</PrvtId>\n</Id>\n</CdtrSchmeId>\n";
             text += "</DrctDbtTx>\n<DbtrAgt>\n<FinInstnId>\n<BIC>" + bics[i] + "</BIC>\n</FinInstnId>\n</DbtrAgt>\n"
                     "<Dbtr>\n<Nm>Mitglied " + std::to_string(i + 1) + "</Nm>\n</Dbtr>\n<DbtrAcct>\n<Id>\n<IBAN>" +
-                    (second ? iban2 : ibans[i]) + "</IBAN>\n</Id>\n</DbtrAcct>\n</DrctDbtTxInf>\n";
+                    (second ? iban2 : ibans[i]) + "</IBAN>\n</Id>\n</DbtrAcct>\n" +
+                    (second && !purpose2.empty() ? "<Purp>\n<Cd>" + purpose2 + "</Cd>\n</Purp>\n" : "") +
+                    "</DrctDbtTxInf>\n";
         }
         return text + "</PmtInf>\n</CstmrDrctDbtInitn>\n</Document>\n";
     }
@@ -372,6 +376,10 @@ TEST_F(PainUpgrade, RefusalsNameFileLinePaymentAndReason)
          "Die Kontrollsumme des Blocks ALT-B (CtrlSum 70.00) stimmt nicht mit der Summe seiner Zahlungen (60.00)"},
         {"count of the message", with([](DebitDocument& d) { d.groupCount = "4"; }), Refused::File,
          "Die Anzahl der Nachricht ALT-1 (NbOfTxs 4) stimmt nicht mit ihren 3 Zahlungen überein"},
+        {"purpose code longer than four letters", with([](DebitDocument& d) { d.purpose2 = "SALARY"; }),
+         Refused::Payment, "der Zweckcode (Purp) SALARY ist ungültig"},
+        {"encoding other than UTF-8", with([](DebitDocument& d) { d.encoding = "ISO-8859-1"; }), Refused::File,
+         "Die Datei ist als ISO-8859-1 kodiert"},
         {"Swiss variant",
          with([](DebitDocument& d) { d.space = "http://www.six-interbank-clearing.com/de/pain.008.001.02.ch.03.xsd"; }),
          Refused::File, "Schweizer pain-Dateien"},
